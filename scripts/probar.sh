@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs the packages, builds everything and runs the whole test suite.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+"$raiz/scripts/dependencias.sh"
+
+build="$raiz/build"
+cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure

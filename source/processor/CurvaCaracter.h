@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cmath>
+
+// The character family: one memoryless transfer curve that morphs, as c goes
+// from 0 to 1, from a soft tanh through a warm biased tanh to a hard clip.
+// Shared by the audio path and the curve drawn in the window.
+namespace fervox
+{
+// tanh (0.25) to single precision: lowering the biased tanh by it keeps 0 at 0.
+inline constexpr float sesgoCalido = 0.25f;
+inline constexpr float desplazamientoCalido = 0.24491866f;
+
+inline float formaSuave (float x) noexcept { return std::tanh (x); }
+
+inline float formaCalida (float x) noexcept
+{
+    return std::tanh (x + sesgoCalido) - desplazamientoCalido;
+}
+
+inline float formaClip (float x) noexcept { return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
+
+// First segment, c <= 0.5, with t = 2c: soft blended into warm.
+inline float tramoSuaveCalido (float x, float t) noexcept
+{
+    return (1.0f - t) * formaSuave (x) + t * formaCalida (x);
+}
+
+// Second segment, c > 0.5, with t = 2c: warm blended into clip.
+inline float tramoCalidoClip (float x, float t) noexcept
+{
+    return (2.0f - t) * formaCalida (x) + (t - 1.0f) * formaClip (x);
+}
+
+// x is the driven sample, c the blend (caracter / 100) in [0, 1].
+inline float curvaCaracter (float x, float c) noexcept
+{
+    const float t = 2.0f * c;
+    return c <= 0.5f ? tramoSuaveCalido (x, t) : tramoCalidoClip (x, t);
+}
+} // namespace fervox

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The plug-in's audio processor: six parameters, a 4x oversampled saturation
+// path mixed in parallel with the latency-aligned clean signal, loudness
+// compensation, DC blocker, output gain and ceiling, plus the three values the
+// window polls.
+class Procesador : public juce::AudioProcessor
+{
+public:
+    Procesador();
+    ~Procesador() override = default;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    using Rampa = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    juce::AudioProcessorValueTreeState parametros;
+
+    // Written once per block by the audio thread, polled by the window.
+    std::atomic<float> nivelEntrada { 0.0f };   // held input peak, linear
+    std::atomic<float> nivelSalida { 0.0f };    // held output peak, linear
+    std::atomic<float> compensacionDb { 0.0f }; // automatic compensation, dB
+
+private:
+    // The parameters as the audio thread sees them: read once per block.
+    struct Ajustes
+    {
+        float drive, caracter, mezcla, salida;
+        bool compensar, techo;
+    };
+
+    Ajustes leerAjustes() const noexcept;
+    void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
+                        const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept;
+    void saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noexcept;
+    void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
+                           bool techo, float& picoEntrada, float& picoSalida) noexcept;
+    void publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept;
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> sobremuestreo;
+
+    Rampa rampaDrive;
+    Rampa rampaCaracter;
+    Rampa rampaMezcla;
+    Rampa rampaSalida;
+    Rampa rampaCompensacion;
+
+    std::vector<float> dcEntradaPrevia;
+    std::vector<float> dcSalidaPrevia;
+    std::vector<std::vector<float>> lineasSeco;
+    int posSeco = 0;
+    juce::AudioBuffer<float> bufferSeco;
+    float coefDc = 0.999f;
+
+    // Bookkeeping of the last prepareToPlay and cached parameter values.
+    int muestrasPreparadas = 0;
+    std::atomic<float>* valorDrive = nullptr;
+    std::atomic<float>* valorCaracter = nullptr;
+    std::atomic<float>* valorMezcla = nullptr;
+    std::atomic<float>* valorSalida = nullptr;
+    std::atomic<float>* valorCompensar = nullptr;
+    std::atomic<float>* valorTecho = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)
+};

@@ -1,0 +1,214 @@
+#include "Procesador.h"
+
+#include "CurvaCaracter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+constexpr double duracionRampa = 0.03;             // every control, seconds
+constexpr double duracionRampaCompensacion = 0.05; // the automatic compensation, seconds
+constexpr double corteDc = 8.0;                    // DC blocker's corner, Hz
+constexpr float nivelSilencio = 0.00001f;          // RMS at or below this holds the compensation
+constexpr float compensacionMinima = 0.05f;        // about -26 dB
+constexpr float compensacionMaxima = 4.0f;         // about +12 dB
+constexpr float caidaPico = 0.85f;                 // held peaks fall by this per block
+constexpr float sueloDb = -100.0f;
+
+// No real signal comes near this (+120 dBFS); it keeps the filters' sums far
+// from overflowing when a host hands us garbage.
+constexpr float entradaMaxima = 1.0e6f;
+
+// Non-finite samples become silence and absurd ones are limited, so that NaN
+// or infinity can never reach the filters' memories. Bit tests rather than
+// std::isfinite keep the loop branch-free for the vectoriser.
+void sanearEntrada (float* muestras, int cuantas) noexcept
+{
+    constexpr std::uint32_t mascaraExponente = 0x7f800000u;
+    for (int i = 0; i < cuantas; ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, muestras + i, sizeof bits);
+        const float x = (bits & mascaraExponente) == mascaraExponente ? 0.0f : muestras[i];
+        muestras[i] = std::clamp (x, -entradaMaxima, entradaMaxima);
+    }
+}
+} // namespace
+
+void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const int canales = std::max (1, getTotalNumOutputChannels());
+    const int muestras = std::max (1, samplesPerBlock);
+
+    sobremuestreo = std::make_unique<juce::dsp::Oversampling<float>> (
+        (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+    sobremuestreo->initProcessing ((size_t) muestras);
+    setLatencySamples ((int) std::lround (sobremuestreo->getLatencyInSamples()));
+
+    for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
+        rampa->reset (sampleRate, duracionRampa);
+    rampaCompensacion.reset (sampleRate, duracionRampaCompensacion);
+    rampaCompensacion.setCurrentAndTargetValue (1.0f);
+
+    dcEntradaPrevia.assign ((size_t) canales, 0.0f);
+    dcSalidaPrevia.assign ((size_t) canales, 0.0f);
+    coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
+
+    bufferSeco.setSize (canales, muestras);
+    lineasSeco.assign ((size_t) canales, std::vector<float> ((size_t) std::max (1, getLatencySamples()), 0.0f));
+    posSeco = 0;
+    muestrasPreparadas = muestras;
+}
+
+Procesador::Ajustes Procesador::leerAjustes() const noexcept
+{
+    return { valorDrive->load(),        valorCaracter->load(), valorMezcla->load(),
+             valorSalida->load(),       valorCompensar->load() > 0.5f,
+             valorTecho->load() > 0.5f };
+}
+
+void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals sinDenormales;
+
+    const int muestras = buffer.getNumSamples();
+    const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
+    for (int ch = entradas; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, muestras);
+
+    if (sobremuestreo == nullptr)
+        return;
+
+    const auto ajustes = leerAjustes();
+    rampaDrive.setTargetValue (juce::Decibels::decibelsToGain (ajustes.drive));
+    rampaCaracter.setTargetValue (ajustes.caracter / 100.0f);
+    rampaMezcla.setTargetValue (ajustes.mezcla / 100.0f);
+    rampaSalida.setTargetValue (juce::Decibels::decibelsToGain (ajustes.salida));
+    if (! ajustes.compensar)
+        rampaCompensacion.setTargetValue (1.0f);
+
+    // The layout rule keeps inputs equal to the prepared channels; a host that
+    // breaks it gets silence on the channels we have no state for.
+    const int canales = std::min (entradas, (int) lineasSeco.size());
+    for (int ch = canales; ch < entradas; ++ch)
+        buffer.clear (ch, 0, muestras);
+
+    // A host that sends more than it announced is served in prepared-size slices.
+    float picoEntrada = 0.0f, picoSalida = 0.0f;
+    for (int inicio = 0; inicio < muestras; inicio += muestrasPreparadas)
+        procesarTramo (buffer, canales, inicio, std::min (muestrasPreparadas, muestras - inicio), ajustes,
+                       picoEntrada, picoSalida);
+
+    publicarTelemetria (picoEntrada, picoSalida, ajustes.compensar);
+}
+
+void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
+                                const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept
+{
+    if (! buffer.hasBeenCleared())
+        for (int ch = 0; ch < canales; ++ch)
+            sanearEntrada (buffer.getWritePointer (ch, inicio), muestras);
+
+    bufferSeco.setSize (canales, muestras, false, false, true);
+    for (int ch = 0; ch < canales; ++ch)
+        bufferSeco.copyFrom (ch, 0, buffer, ch, inicio, muestras);
+
+    const float rmsEntrada = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
+
+    juce::dsp::AudioBlock<float> bloque (buffer.getArrayOfWritePointers(), (size_t) canales, (size_t) inicio,
+                                         (size_t) muestras);
+    auto alto = sobremuestreo->processSamplesUp (bloque);
+    saturar (alto, muestras);
+    sobremuestreo->processSamplesDown (bloque);
+
+    const float rmsHumedo = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
+
+    if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
+        rampaCompensacion.setTargetValue (
+            std::clamp (rmsEntrada / rmsHumedo, compensacionMinima, compensacionMaxima));
+
+    mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoEntrada, picoSalida);
+}
+
+void Procesador::saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noexcept
+{
+    // The drive and character ramps step once per host sample and hold for its
+    // oversampled samples; the curve's segment is chosen once for all channels.
+    const int factor = (int) sobremuestreo->getOversamplingFactor();
+    const auto canales = alto.getNumChannels();
+
+    for (int i = 0; i < muestras; ++i)
+    {
+        const float g = rampaDrive.getNextValue();
+        const float t = 2.0f * rampaCaracter.getNextValue();
+        const auto desde = (size_t) (i * factor);
+
+        for (size_t ch = 0; ch < canales; ++ch)
+        {
+            float* s = alto.getChannelPointer (ch) + desde;
+            if (t <= 1.0f)
+                for (int k = 0; k < factor; ++k)
+                    s[k] = fervox::tramoSuaveCalido (s[k] * g, t);
+            else
+                for (int k = 0; k < factor; ++k)
+                    s[k] = fervox::tramoCalidoClip (s[k] * g, t);
+        }
+    }
+}
+
+void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
+                                   bool techo, float& picoEntrada, float& picoSalida) noexcept
+{
+    const int latencia = getLatencySamples();
+    float* const* humedo = buffer.getArrayOfWritePointers();
+    const float* const* limpio = bufferSeco.getArrayOfReadPointers();
+
+    for (int i = 0; i < muestras; ++i)
+    {
+        const float w = rampaMezcla.getNextValue();
+        const float gSalida = rampaSalida.getNextValue();
+        const float gComp = rampaCompensacion.getNextValue();
+
+        for (int ch = 0; ch < canales; ++ch)
+        {
+            const float d = limpio[ch][i];
+
+            float seco = d;
+            if (latencia > 0)
+            {
+                auto& linea = lineasSeco[(size_t) ch];
+                seco = linea[(size_t) posSeco];
+                linea[(size_t) posSeco] = d;
+            }
+
+            float& muestra = humedo[ch][inicio + i];
+            const float x = muestra * w * gComp + seco * (1.0f - w);
+
+            const float y = coefDc * dcSalidaPrevia[(size_t) ch] + (x - dcEntradaPrevia[(size_t) ch]);
+            dcEntradaPrevia[(size_t) ch] = x;
+            dcSalidaPrevia[(size_t) ch] = y;
+
+            float salida = y * gSalida;
+            if (techo)
+                salida = std::clamp (salida, -1.0f, 1.0f);
+            muestra = salida;
+
+            picoSalida = std::max (picoSalida, std::abs (salida));
+            picoEntrada = std::max (picoEntrada, std::abs (d));
+        }
+
+        if (latencia > 0)
+            posSeco = (posSeco + 1) % latencia;
+    }
+}
+
+void Procesador::publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept
+{
+    nivelEntrada.store (std::max (caidaPico * nivelEntrada.load(), picoEntrada));
+    nivelSalida.store (std::max (caidaPico * nivelSalida.load(), picoSalida));
+    compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (rampaCompensacion.getCurrentValue(), sueloDb)
+                                    : 0.0f);
+}

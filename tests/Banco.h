@@ -1,0 +1,88 @@
+#pragma once
+
+// A small test bench around a real Procesador: set parameters in their own
+// units, prepare, and push whole signals through in host-sized blocks.
+
+#include "processor/Parametros.h"
+#include "processor/Procesador.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace banco
+{
+using Senal = std::vector<std::vector<float>>; // [channel][sample]
+
+inline void fijar (Procesador& p, const char* id, float valor)
+{
+    auto* parametro = p.parametros.getParameter (id);
+    parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
+}
+
+inline float leer (Procesador& p, const char* id) { return p.parametros.getRawParameterValue (id)->load(); }
+
+// Neutral settings: no saturation-dependent gain changes, no ceiling, no compensation.
+inline void neutro (Procesador& p)
+{
+    namespace id = fervox::idParam;
+    fijar (p, id::drive, 0.0f);
+    fijar (p, id::caracter, 100.0f);
+    fijar (p, id::mezcla, 100.0f);
+    fijar (p, id::salida, 0.0f);
+    fijar (p, id::compensar, 0.0f);
+    fijar (p, id::techo, 0.0f);
+}
+
+inline void preparar (Procesador& p, int canales, double fs, int bloque)
+{
+    const auto conjunto = canales == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout capa;
+    capa.inputBuses.add (conjunto);
+    capa.outputBuses.add (conjunto);
+    p.setBusesLayout (capa);
+    p.setRateAndBufferSizeDetails (fs, bloque);
+    p.prepareToPlay (fs, bloque);
+}
+
+inline Senal generar (int canales, int muestras, const std::function<float (int, int)>& f)
+{
+    Senal s ((size_t) canales, std::vector<float> ((size_t) muestras));
+    for (int ch = 0; ch < canales; ++ch)
+        for (int i = 0; i < muestras; ++i)
+            s[(size_t) ch][(size_t) i] = f (ch, i);
+    return s;
+}
+
+// Runs the signal through in blocks of `bloque` samples and returns the output.
+inline Senal procesar (Procesador& p, const Senal& entrada, int bloque)
+{
+    const int canales = (int) entrada.size();
+    const int total = (int) entrada[0].size();
+    Senal salida = entrada;
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    juce::MidiBuffer midi;
+    for (int inicio = 0; inicio < total; inicio += bloque)
+    {
+        const int n = std::min (bloque, total - inicio);
+        buffer.setSize (canales, n, false, false, true);
+        for (int ch = 0; ch < canales; ++ch)
+            buffer.copyFrom (ch, 0, entrada[(size_t) ch].data() + inicio, n);
+        p.processBlock (buffer, midi);
+        for (int ch = 0; ch < canales; ++ch)
+            std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n,
+                       salida[(size_t) ch].begin() + inicio);
+    }
+    return salida;
+}
+
+// Runs silence long enough for every ramp and filter to settle.
+inline void asentar (Procesador& p, int canales, int bloque, int muestras = 8192)
+{
+    procesar (p, generar (canales, muestras, [] (int, int) { return 0.0f; }), bloque);
+}
+
+inline float coefDc (double fs) { return (float) std::exp (-2.0 * 3.14159265358979323846 * 8.0 / fs); }
+
+constexpr int latencia = 61;
+} // namespace banco

@@ -1,0 +1,183 @@
+#include "Banco.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+namespace
+{
+namespace id = fervox::idParam;
+
+const char* const textoDefecto =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FERVOX808><PARAM id=\"caracter\" value=\"55.0\"/>"
+    "<PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"drive\" value=\"12.0\"/><PARAM id=\"mezcla\" "
+    "value=\"100.0\"/><PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"techo\" value=\"1.0\"/></FERVOX808>";
+
+// A state block around any text, with the declared length given or the true one.
+constexpr int longitudReal = std::numeric_limits<int>::min();
+
+juce::MemoryBlock bloqueCon (const std::string& texto, int longitudDeclarada = longitudReal)
+{
+    juce::MemoryBlock b;
+    juce::MemoryOutputStream out (b, false);
+    out.write ("VC2!", 4);
+    out.writeInt (longitudDeclarada == longitudReal ? (int) texto.size() : longitudDeclarada);
+    out.write (texto.data(), texto.size());
+    out.writeByte (0);
+    out.flush();
+    return b;
+}
+
+std::string xmlCon (const std::string& raiz, const std::string& hijos)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + raiz + ">" + hijos + "</" + raiz + ">";
+}
+
+struct Valores
+{
+    float v[6];
+    bool operator== (const Valores& o) const { return std::equal (v, v + 6, o.v); }
+};
+
+const char* const ids[] = { id::drive, id::caracter, id::mezcla, id::salida, id::compensar, id::techo };
+
+Valores valores (Procesador& p)
+{
+    Valores r {};
+    for (int i = 0; i < 6; ++i)
+        r.v[i] = banco::leer (p, ids[i]);
+    return r;
+}
+
+void fijarTodos (Procesador& p, const Valores& x)
+{
+    for (int i = 0; i < 6; ++i)
+        banco::fijar (p, ids[i], x.v[i]);
+}
+
+void restaurar (Procesador& p, const juce::MemoryBlock& b) { p.setStateInformation (b.getData(), (int) b.getSize()); }
+
+const Valores otros { { 21.7f, 88.0f, 35.0f, -7.5f, 0.0f, 0.0f } };
+const Valores defectos { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } };
+
+TEST (Estado, FreshInstanceWritesTheDefaultBlockByteForByte)
+{
+    Procesador p;
+    juce::MemoryBlock b;
+    b.append ("basura", 6); // the block is replaced, not appended to
+    p.getStateInformation (b);
+
+    const std::string texto = textoDefecto;
+    ASSERT_EQ (b.getSize(), texto.size() + 9);
+    const auto* bytes = static_cast<const unsigned char*> (b.getData());
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    const auto longitud = (std::uint32_t) bytes[4] | (std::uint32_t) bytes[5] << 8 | (std::uint32_t) bytes[6] << 16
+                          | (std::uint32_t) bytes[7] << 24;
+    EXPECT_EQ (longitud, texto.size());
+    EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes) + 8, texto.size()), texto);
+    EXPECT_EQ (bytes[b.getSize() - 1], 0);
+}
+
+TEST (Estado, RoundTripBringsBackAllSixParameters)
+{
+    Procesador p;
+    fijarTodos (p, otros);
+    juce::MemoryBlock guardado;
+    p.getStateInformation (guardado);
+
+    fijarTodos (p, defectos);
+    restaurar (p, guardado);
+    EXPECT_TRUE (valores (p) == otros);
+
+    Procesador otro; // another instance, as after reopening a project
+    restaurar (otro, guardado);
+    EXPECT_TRUE (valores (otro) == otros);
+}
+
+TEST (Estado, RejectedBlocksChangeNothing)
+{
+    const std::string hijos = "<PARAM id=\"drive\" value=\"3.0\"/>";
+    const auto valido = bloqueCon (xmlCon ("FERVOX808", hijos));
+    struct Caso
+    {
+        const char* nombre;
+        juce::MemoryBlock bloque;
+    };
+    std::vector<Caso> casos = {
+        { "another root element", bloqueCon (xmlCon ("OTROPLUGIN", hijos)) },
+        { "eight bytes", juce::MemoryBlock (valido.getData(), 8) },
+        { "declared length 0", bloqueCon (xmlCon ("FERVOX808", hijos), 0) },
+        { "negative declared length", bloqueCon (xmlCon ("FERVOX808", hijos), -5) },
+        { "not XML", bloqueCon ("esto no es XML") },
+        { "empty", juce::MemoryBlock() },
+    };
+    auto sinMagia = valido;
+    static_cast<char*> (sinMagia.getData())[0] = 'X';
+    casos.push_back ({ "wrong magic number", sinMagia });
+
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.nombre);
+        Procesador p;
+        fijarTodos (p, otros);
+        restaurar (p, c.bloque);
+        EXPECT_TRUE (valores (p) == otros);
+    }
+}
+
+TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
+{
+    // Each case restores over non-default values; missing parameters return
+    // to their defaults, values are limited and snapped like host values.
+    struct Caso
+    {
+        const char* nombre;
+        juce::MemoryBlock bloque;
+        Valores esperados;
+    };
+    const auto param = [] (const char* idParam, const char* valor) {
+        return std::string ("<PARAM id=\"") + idParam + "\" value=\"" + valor + "\"/>";
+    };
+    const auto soloDrive = xmlCon ("FERVOX808", param ("drive", "20.0"));
+    const std::vector<Caso> casos = {
+        { "only drive", bloqueCon (soloDrive), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "lower-case root", bloqueCon (xmlCon ("fervox808", param ("drive", "20.0"))), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "out of range and off the interval",
+          bloqueCon (xmlCon ("FERVOX808", param ("drive", "50.0") + param ("caracter", "42.6") + param ("salida", "-3.26")
+                                              + param ("mezcla", "-20") + param ("techo", "0.0"))),
+          { { 30.0f, 43.0f, 0.0f, -3.3f, 1.0f, 0.0f } } },
+        { "text that is not a number reads as 0", bloqueCon (xmlCon ("FERVOX808", param ("drive", "mucho"))),
+          { { 0.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "declared length beyond the data", bloqueCon (soloDrive, 100000), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "a PARAM without a value", bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
+          { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+    };
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.nombre);
+        Procesador p;
+        fijarTodos (p, otros);
+        restaurar (p, c.bloque);
+        const auto v = valores (p);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR (v.v[i], c.esperados.v[i], 1e-4f) << ids[i];
+    }
+}
+
+TEST (Estado, SavingAfterAPartialRestoreWritesAllSixAndKeepsForeignData)
+{
+    Procesador p;
+    restaurar (p, bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"20.0\"/><EXTRA nota=\"hola\"/>")));
+    juce::MemoryBlock b;
+    p.getStateInformation (b);
+    const auto xml = Procesador::getXmlFromBinary (b.getData(), (int) b.getSize());
+    ASSERT_NE (xml, nullptr);
+
+    juce::StringArray orden;
+    for (auto* hijo : xml->getChildIterator())
+        orden.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("id") + hijo->getStringAttribute ("nota"));
+    EXPECT_EQ (orden.joinIntoString (","),
+               "PARAM:drive,EXTRA:hola,PARAM:caracter,PARAM:compensar,PARAM:mezcla,PARAM:salida,PARAM:techo");
+}
+} // namespace
