@@ -404,4 +404,53 @@ TEST (Audio, AbsurdlyLoudInputStaysFinite)
         EXPECT_TRUE (std::isfinite (p.compensacionDb.load()));
     }
 }
+TEST (Audio, BypassKeepsTheSignalInTimeWithTheReportedLatency)
+{
+    // Bypassed blocks pass the input through the dry delay line, so switching
+    // bypass on and off mid-stream never moves the signal in time (the DC
+    // blocker of the processed blocks leads a 440 Hz tone by about 1 %).
+    struct Caso
+    {
+        const char* nombre;
+        int cadaCuantosBloques; // every n-th block is processed, the rest bypassed; 0 = all bypassed
+        float tolerancia;
+    };
+    const Caso casos[] = { { "always bypassed", 0, 0.0f }, { "toggled every other block", 2, 0.03f } };
+    constexpr double fs = 48000.0;
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.nombre);
+        Procesador p;
+        banco::neutro (p);
+        banco::fijar (p, id::mezcla, 0.0f);
+        banco::preparar (p, 2, fs, 256);
+        banco::asentar (p, 2, 256);
+
+        const auto seno = banco::generar (2, 8192, [] (int ch, int i) {
+            return 0.5f * (float) std::sin (2.0 * pi * 440.0 * i / fs + ch);
+        });
+        auto salida = seno;
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 8192 / 256; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.copyFrom (ch, 0, seno[(size_t) ch].data() + b * 256, 256);
+            if (c.cadaCuantosBloques > 0 && b % c.cadaCuantosBloques == 0)
+                p.processBlock (buffer, midi);
+            else
+                p.processBlockBypassed (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 256,
+                           salida[(size_t) ch].begin() + b * 256);
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto esperada = retrasar (seno[(size_t) ch], banco::latencia);
+            for (size_t n = 0; n < 8192; ++n)
+                ASSERT_NEAR (salida[(size_t) ch][n], esperada[n], c.tolerancia) << n;
+        }
+    }
+}
 } // namespace

@@ -23,7 +23,9 @@ public:
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -64,6 +66,9 @@ private:
     void saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noexcept;
     void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                            bool techo, float& picoEntrada, float& picoSalida) noexcept;
+    float retrasarSeco (int canal, float limpio) noexcept;
+    void avanzarSeco() noexcept;
+    void publicarPicos (float picoEntrada, float picoSalida) noexcept;
     void publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept;
 
     std::unique_ptr<juce::dsp::Oversampling<float>> sobremuestreo;

@@ -162,7 +162,6 @@ void Procesador::saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noex
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                                    bool techo, float& picoEntrada, float& picoSalida) noexcept
 {
-    const int latencia = getLatencySamples();
     float* const* humedo = buffer.getArrayOfWritePointers();
     const float* const* limpio = bufferSeco.getArrayOfReadPointers();
 
@@ -176,13 +175,7 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
         {
             const float d = limpio[ch][i];
 
-            float seco = d;
-            if (latencia > 0)
-            {
-                auto& linea = lineasSeco[(size_t) ch];
-                seco = linea[(size_t) posSeco];
-                linea[(size_t) posSeco] = d;
-            }
+            const float seco = retrasarSeco (ch, d);
 
             float& muestra = humedo[ch][inicio + i];
             const float x = muestra * w * gComp + seco * (1.0f - w);
@@ -200,15 +193,69 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
             picoEntrada = std::max (picoEntrada, std::abs (d));
         }
 
-        if (latencia > 0)
-            posSeco = (posSeco + 1) % latencia;
+        avanzarSeco();
     }
+}
+
+float Procesador::retrasarSeco (int canal, float limpio) noexcept
+{
+    if (getLatencySamples() <= 0)
+        return limpio;
+    auto& linea = lineasSeco[(size_t) canal];
+    const float retrasado = linea[(size_t) posSeco];
+    linea[(size_t) posSeco] = limpio;
+    return retrasado;
+}
+
+void Procesador::avanzarSeco() noexcept
+{
+    if (const int latencia = getLatencySamples(); latencia > 0)
+        posSeco = (posSeco + 1) % latencia;
+}
+
+void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // A host that compensates our latency expects it while bypassed too: the
+    // clean signal goes through the same dry delay line, so switching bypass
+    // keeps the track in time with every other one.
+    juce::ScopedNoDenormals sinDenormales;
+
+    const int muestras = buffer.getNumSamples();
+    const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
+    const int canales = std::min (entradas, (int) lineasSeco.size());
+    for (int ch = canales; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, muestras);
+
+    float picoEntrada = 0.0f, picoSalida = 0.0f;
+    if (! buffer.hasBeenCleared())
+        for (int ch = 0; ch < canales; ++ch)
+            sanearEntrada (buffer.getWritePointer (ch), muestras);
+
+    float* const* datos = buffer.getArrayOfWritePointers();
+    for (int i = 0; i < muestras; ++i)
+    {
+        for (int ch = 0; ch < canales; ++ch)
+        {
+            const float d = datos[ch][i];
+            datos[ch][i] = retrasarSeco (ch, d);
+            picoEntrada = std::max (picoEntrada, std::abs (d));
+            picoSalida = std::max (picoSalida, std::abs (datos[ch][i]));
+        }
+        avanzarSeco();
+    }
+
+    publicarPicos (picoEntrada, picoSalida);
+}
+
+void Procesador::publicarPicos (float picoEntrada, float picoSalida) noexcept
+{
+    nivelEntrada.store (std::max (caidaPico * nivelEntrada.load(), picoEntrada));
+    nivelSalida.store (std::max (caidaPico * nivelSalida.load(), picoSalida));
 }
 
 void Procesador::publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept
 {
-    nivelEntrada.store (std::max (caidaPico * nivelEntrada.load(), picoEntrada));
-    nivelSalida.store (std::max (caidaPico * nivelSalida.load(), picoSalida));
+    publicarPicos (picoEntrada, picoSalida);
     compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (rampaCompensacion.getCurrentValue(), sueloDb)
                                     : 0.0f);
 }
