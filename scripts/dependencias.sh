@@ -8,7 +8,7 @@ paquetes=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev liblilv-dev
 )
 
 faltan=()

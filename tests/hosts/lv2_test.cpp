@@ -1,0 +1,201 @@
+// The built LV2 bundle: described by Debian's lilv, and run on WAV files by
+// JUCE's own LV2 hosting classes.
+
+#include "Anfitrion.h"
+
+#include <lilv/lilv.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+using anfitrion::tabla;
+
+const juce::File carpetaBundle { FERVOX_LV2_DIR };
+
+// A lilv world holding only our bundle.
+struct MundoLilv
+{
+    LilvWorld* mundo = lilv_world_new();
+    const LilvPlugin* plugin = nullptr;
+
+    MundoLilv()
+    {
+        const auto uriBundle = juce::URL (carpetaBundle).toString (false) + "/";
+        LilvNode* bundle = lilv_new_uri (mundo, uriBundle.toRawUTF8());
+        lilv_world_load_bundle (mundo, bundle);
+        lilv_node_free (bundle);
+        LilvNode* uri = lilv_new_uri (mundo, FERVOX_LV2_URI);
+        plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (mundo), uri);
+        lilv_node_free (uri);
+    }
+    ~MundoLilv() { lilv_world_free (mundo); }
+
+    LilvNode* uri (const char* u) { return lilv_new_uri (mundo, u); }
+};
+
+std::string texto (const LilvNode* n) { return n != nullptr ? lilv_node_as_string (n) : ""; }
+
+TEST (Lv2, LilvListsThePortsAndTheParametersWithTheirRanges)
+{
+    MundoLilv w;
+    ASSERT_NE (w.plugin, nullptr) << "lilv did not find " << FERVOX_LV2_URI;
+
+    LilvNode* nombre = lilv_plugin_get_name (w.plugin);
+    EXPECT_EQ (texto (nombre), "Fervox 808");
+    lilv_node_free (nombre);
+
+    // Two audio inputs and two audio outputs; latency reported on a port.
+    LilvNode* audio = w.uri (LV2_CORE__AudioPort);
+    LilvNode* entrada = w.uri (LV2_CORE__InputPort);
+    LilvNode* salida = w.uri (LV2_CORE__OutputPort);
+    int entradas = 0, salidas = 0;
+    for (uint32_t i = 0; i < lilv_plugin_get_num_ports (w.plugin); ++i)
+    {
+        const LilvPort* puerto = lilv_plugin_get_port_by_index (w.plugin, i);
+        if (lilv_port_is_a (w.plugin, puerto, audio))
+        {
+            entradas += lilv_port_is_a (w.plugin, puerto, entrada) ? 1 : 0;
+            salidas += lilv_port_is_a (w.plugin, puerto, salida) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (entradas, 2);
+    EXPECT_EQ (salidas, 2);
+    EXPECT_TRUE (lilv_plugin_has_latency (w.plugin));
+    for (auto* n : { audio, entrada, salida })
+        lilv_node_free (n);
+
+    // The six parameters the plug-in writes, each with label, range and default.
+    LilvNode* escribible = w.uri ("http://lv2plug.in/ns/ext/patch#writable");
+    LilvNode* etiqueta = w.uri ("http://www.w3.org/2000/01/rdf-schema#label");
+    LilvNode* minimo = w.uri (LV2_CORE__minimum);
+    LilvNode* maximo = w.uri (LV2_CORE__maximum);
+    LilvNode* defecto = w.uri (LV2_CORE__default);
+
+    std::map<std::string, const anfitrion::ParametroVisto*> esperados;
+    for (const auto& e : tabla)
+        esperados[std::string (FERVOX_LV2_URI) + ":" + e.id] = &e;
+
+    LilvNodes* parametros = lilv_plugin_get_value (w.plugin, escribible);
+    EXPECT_EQ (lilv_nodes_size (parametros), 6u);
+    LILV_FOREACH (nodes, it, parametros)
+    {
+        const LilvNode* p = lilv_nodes_get (parametros, it);
+        const auto encontrado = esperados.find (texto (p));
+        ASSERT_NE (encontrado, esperados.end()) << texto (p);
+        const auto& e = *encontrado->second;
+        SCOPED_TRACE (e.id);
+        const auto valor = [&] (LilvNode* predicado) {
+            LilvNode* v = lilv_world_get (w.mundo, p, predicado, nullptr);
+            const float f = lilv_node_as_float (v);
+            lilv_node_free (v);
+            return f;
+        };
+        LilvNode* nombreParametro = lilv_world_get (w.mundo, p, etiqueta, nullptr);
+        EXPECT_EQ (texto (nombreParametro), e.nombre);
+        lilv_node_free (nombreParametro);
+        EXPECT_FLOAT_EQ (valor (minimo), e.minimo);
+        EXPECT_FLOAT_EQ (valor (maximo), e.maximo);
+        EXPECT_FLOAT_EQ (valor (defecto), e.defecto);
+    }
+    lilv_nodes_free (parametros);
+    for (auto* n : { escribible, etiqueta, minimo, maximo, defecto })
+        lilv_node_free (n);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> cargar (double fs, int bloque)
+{
+    juce::LV2PluginFormat formato;
+    formato.searchPathsForPlugins (juce::FileSearchPath (carpetaBundle.getParentDirectory().getFullPathName()), true,
+                                   false);
+    juce::OwnedArray<juce::PluginDescription> tipos;
+    formato.findAllTypesForFile (tipos, FERVOX_LV2_URI);
+    if (tipos.size() != 1)
+        return nullptr;
+    juce::String error;
+    auto instancia = formato.createInstanceFromDescription (*tipos[0], fs, bloque, error);
+    if (instancia != nullptr)
+        instancia->prepareToPlay (fs, bloque);
+    return instancia;
+}
+
+juce::AudioProcessorParameter* porNombre (juce::AudioPluginInstance& p, const char* nombre)
+{
+    for (auto* parametro : p.getParameters())
+        if (parametro->getName (64) == nombre)
+            return parametro;
+    return nullptr;
+}
+
+void escribirWav (const juce::File& archivo, const std::vector<std::vector<float>>& senal, double fs)
+{
+    juce::AudioBuffer<float> buffer ((int) senal.size(), (int) senal[0].size());
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.copyFrom (ch, 0, senal[(size_t) ch].data(), buffer.getNumSamples());
+    archivo.deleteFile();
+    std::unique_ptr<juce::OutputStream> flujo = archivo.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> escritor (
+        wav.createWriterFor (flujo.get(), fs, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+    ASSERT_NE (escritor, nullptr);
+    flujo.release();
+    escritor->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+std::vector<std::vector<float>> leerWav (const juce::File& archivo, double& fs)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> lector (wav.createReaderFor (archivo.createInputStream().release(), true));
+    if (lector == nullptr)
+        return {};
+    fs = lector->sampleRate;
+    juce::AudioBuffer<float> buffer ((int) lector->numChannels, (int) lector->lengthInSamples);
+    lector->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    std::vector<std::vector<float>> senal ((size_t) buffer.getNumChannels());
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        senal[(size_t) ch].assign (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + buffer.getNumSamples());
+    return senal;
+}
+
+TEST (Lv2, ProcessesAWavFileWithTheReportedDelay)
+{
+    juce::TemporaryFile entradaWav (".wav"), salidaWav (".wav");
+    constexpr double fsArchivo = 44100.0;
+    constexpr int muestras = 44100;
+    constexpr int click = 30000;
+
+    // Half a second of a quiet tone to settle on, silence, then one click.
+    std::vector<std::vector<float>> senal (2, std::vector<float> (muestras, 0.0f));
+    for (int i = 0; i < 22050; ++i)
+        senal[0][(size_t) i] = senal[1][(size_t) i] = 0.25f * std::sin (0.0627f * (float) i);
+    senal[0][click] = senal[1][click] = 1.0f;
+    escribirWav (entradaWav.getFile(), senal, fsArchivo);
+
+    double fs = 0.0;
+    const auto leida = leerWav (entradaWav.getFile(), fs);
+    ASSERT_EQ (leida.size(), 2u);
+    auto p = cargar (fs, 512);
+    ASSERT_NE (p, nullptr);
+    EXPECT_EQ (p->getName(), "Fervox 808");
+
+    // Parameter changes and the latency port reach the host with the next block.
+    porNombre (*p, "Mezcla")->setValueNotifyingHost (0.0f);
+    porNombre (*p, "Compensar volumen")->setValueNotifyingHost (0.0f);
+    anfitrion::procesar (*p, std::vector<std::vector<float>> (2, std::vector<float> (512, 0.0f)), 512);
+    EXPECT_EQ (p->getLatencySamples(), anfitrion::latencia);
+
+    escribirWav (salidaWav.getFile(), anfitrion::procesar (*p, leida, 512), fs);
+    const auto salida = leerWav (salidaWav.getFile(), fs);
+    ASSERT_EQ (salida.size(), 2u);
+    ASSERT_EQ (salida[0].size(), (size_t) muestras);
+
+    for (const auto& canal : salida)
+    {
+        for (size_t n = 25000; n < (size_t) (click + anfitrion::latencia); ++n)
+            ASSERT_NEAR (canal[n], 0.0f, 1e-3f) << n;
+        EXPECT_NEAR (canal[click + anfitrion::latencia], 1.0f, 1e-3f);
+    }
+}
+} // namespace

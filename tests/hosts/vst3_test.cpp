@@ -1,0 +1,200 @@
+// The built VST3 bundle, loaded in-process by JUCE's own VST3 hosting classes.
+
+#include "Anfitrion.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using anfitrion::tabla;
+
+// Loads a new instance, prepared for playing unless asked not to (bus
+// layouts can only be negotiated with an inactive instance).
+std::unique_ptr<juce::AudioPluginInstance> cargar (double fs = 48000.0, int bloque = 512, bool preparar = true)
+{
+    // FERVOX_VST3_SO is the binary inside the bundle: Contents/<arch>/Fervox 808.so.
+    const auto bundle = juce::File (FERVOX_VST3_SO).getParentDirectory().getParentDirectory().getParentDirectory();
+    juce::VST3PluginFormat formato;
+    juce::OwnedArray<juce::PluginDescription> tipos;
+    formato.findAllTypesForFile (tipos, bundle.getFullPathName());
+    if (tipos.size() != 1)
+        return nullptr;
+    juce::String error;
+    auto instancia = formato.createInstanceFromDescription (*tipos[0], fs, bloque, error);
+    if (instancia != nullptr && preparar)
+    {
+        instancia->prepareToPlay (fs, bloque);
+        // The plug-in announces its latency through the host's run loop.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+    return instancia;
+}
+
+juce::AudioProcessorParameter* porNumero (juce::AudioPluginInstance& p, std::uint32_t numero)
+{
+    for (auto* parametro : p.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parametro))
+            if (hosted->getParameterID() == juce::String (numero))
+                return parametro;
+    return nullptr;
+}
+
+void fijar (juce::AudioPluginInstance& p, const anfitrion::ParametroVisto& visto, float valor)
+{
+    porNumero (p, visto.numero)->setValueNotifyingHost (anfitrion::normalizado (visto, valor));
+}
+
+TEST (Vst3, PresentsItsIdentityAndTheSixParametersUnderTheirNumbers)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    EXPECT_EQ (p->getName(), "Fervox 808");
+    EXPECT_EQ (p->getPluginDescription().manufacturerName, "Tremalith Studios");
+    EXPECT_FALSE (p->getPluginDescription().isInstrument);
+    EXPECT_EQ (p->getLatencySamples(), anfitrion::latencia);
+    EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
+
+    // The six of the processor, then the bypass that the wrapper adds for the host.
+    const auto& parametros = p->getParameters();
+    ASSERT_EQ (parametros.size(), 7);
+    EXPECT_EQ (p->getBypassParameter(), parametros[6]);
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto& e = tabla[i];
+        SCOPED_TRACE (e.id);
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (parametros[i]);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_EQ (hosted->getParameterID(), juce::String (e.numero));
+        EXPECT_EQ (hosted->getName (64), e.nombre);
+        EXPECT_EQ (hosted->getLabel(), e.etiqueta);
+        EXPECT_NEAR (hosted->getDefaultValue(), anfitrion::normalizado (e, e.defecto), 1e-6f);
+        EXPECT_EQ (hosted->getCurrentValueAsText(), e.textoDefecto);
+        EXPECT_EQ (hosted->getText (0.0f, 64), e.textoMinimo);
+    }
+}
+
+TEST (Vst3, AcceptsMatchingMonoOrStereoOnly)
+{
+    using Set = juce::AudioChannelSet;
+    struct Caso
+    {
+        const char* nombre;
+        Set entrada, salida;
+        bool aceptado;
+    };
+    const Caso casos[] = {
+        { "mono to mono", Set::mono(), Set::mono(), true },
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "mono to stereo", Set::mono(), Set::stereo(), false },
+        { "5.1 to 5.1", Set::create5point1(), Set::create5point1(), false },
+    };
+    auto p = cargar (48000.0, 512, false);
+    ASSERT_NE (p, nullptr);
+    for (const auto& c : casos)
+    {
+        juce::AudioProcessor::BusesLayout capa;
+        capa.inputBuses.add (c.entrada);
+        capa.outputBuses.add (c.salida);
+        EXPECT_EQ (p->checkBusesLayoutSupported (capa), c.aceptado) << c.nombre;
+    }
+}
+
+TEST (Vst3, StateSavedThroughTheHostComesBack)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    const float guardados[] = { 21.7f, 88.0f, 35.0f, -7.5f, 0.0f, 0.0f };
+    for (int i = 0; i < 6; ++i)
+        fijar (*p, tabla[i], guardados[i]);
+    juce::MemoryBlock estado;
+    p->getStateInformation (estado);
+
+    for (int i = 0; i < 6; ++i)
+        fijar (*p, tabla[i], tabla[i].defecto);
+    p->setStateInformation (estado.getData(), (int) estado.getSize());
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR (p->getParameters()[i]->getValue(), anfitrion::normalizado (tabla[i], guardados[i]), 1e-4f)
+            << tabla[i].id;
+
+    // Another instance, as when the project is opened again.
+    auto otra = cargar();
+    otra->setStateInformation (estado.getData(), (int) estado.getSize());
+    EXPECT_NEAR (otra->getParameters()[0]->getValue(), anfitrion::normalizado (tabla[0], 21.7f), 1e-4f);
+}
+
+TEST (Vst3, AutomationByNumberLandsOnItsParameterOnly)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    for (int objetivo = 0; objetivo < 6; ++objetivo)
+    {
+        SCOPED_TRACE (tabla[objetivo].id);
+        auto* parametro = porNumero (*p, tabla[objetivo].numero);
+        ASSERT_NE (parametro, nullptr);
+        parametro->setValueNotifyingHost (0.0f);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR (p->getParameters()[i]->getValue(), i == objetivo ? 0.0f : p->getParameters()[i]->getDefaultValue(),
+                         1e-6f)
+                << tabla[i].id;
+        parametro->setValueNotifyingHost (parametro->getDefaultValue());
+    }
+}
+
+TEST (Vst3, TwoInstancesRunIndependently)
+{
+    auto a = cargar(), b = cargar();
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+    fijar (*a, tabla[2], 0.0f);  // mezcla
+    fijar (*a, tabla[3], -24.0f); // salida
+    EXPECT_NEAR (b->getParameters()[2]->getValue(), 1.0f, 1e-6f);
+
+    std::vector<std::vector<float>> seno (2, std::vector<float> (9600));
+    for (int i = 0; i < 9600; ++i)
+        seno[0][(size_t) i] = seno[1][(size_t) i] = 0.5f * std::sin (0.05f * (float) i);
+    const auto salidaA = anfitrion::procesar (*a, seno, 512);
+    const auto salidaB = anfitrion::procesar (*b, seno, 512);
+    const auto pico = [] (const std::vector<float>& x, size_t desde) {
+        float m = 0.0f;
+        for (size_t i = desde; i < x.size(); ++i)
+            m = std::max (m, std::abs (x[i]));
+        return m;
+    };
+    EXPECT_LT (pico (salidaA[0], 4800), 0.04f) << "-24 dB on the dry signal";
+    EXPECT_GT (pico (salidaB[0], 4800), 0.3f) << "the other instance kept its defaults";
+}
+
+TEST (Vst3, AudioArrivesAfterTheReportedLatencyAlsoWhenBypassed)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    fijar (*p, tabla[2], 0.0f); // mezcla: dry only
+    fijar (*p, tabla[4], 0.0f); // compensar off
+    anfitrion::procesar (*p, std::vector<std::vector<float>> (2, std::vector<float> (9600, 0.0f)), 512);
+
+    for (bool anulado : { false, true })
+    {
+        SCOPED_TRACE (anulado ? "bypassed" : "processing");
+        p->getBypassParameter()->setValueNotifyingHost (anulado ? 1.0f : 0.0f);
+        anfitrion::procesar (*p, std::vector<std::vector<float>> (2, std::vector<float> (512, 0.0f)), 512);
+
+        const auto salida = anfitrion::procesar (*p, anfitrion::impulso (2, 1024, 0), 512);
+        for (const auto& canal : salida)
+        {
+            for (int n = 0; n < anfitrion::latencia; ++n)
+                ASSERT_EQ (canal[(size_t) n], 0.0f) << n;
+            EXPECT_NEAR (canal[anfitrion::latencia], 1.0f, 1e-6f);
+            // The processed dry path is high-passed; the bypassed one is the plain delay.
+            if (anulado)
+            {
+                EXPECT_EQ (canal[anfitrion::latencia + 1], 0.0f);
+            }
+            else
+            {
+                EXPECT_LT (canal[anfitrion::latencia + 1], 0.0f);
+            }
+        }
+    }
+}
+} // namespace
