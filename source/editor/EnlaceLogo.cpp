@@ -23,7 +23,8 @@ Editor::EnlaceLogo::~EnlaceLogo() = default;
 void Editor::EnlaceLogo::mouseUp (const juce::MouseEvent& e)
 {
     // Only a click released on the logo opens the page: not the end of a drag, not a release elsewhere.
-    if (e.mouseWasDraggedSinceMouseDown() || !contains (e.getPosition()))
+    // The test is on the link's own area, so it holds whether or not the window is on screen yet.
+    if (e.mouseWasDraggedSinceMouseDown() || !getLocalBounds().contains (e.getPosition()))
         return;
 
     if (abrir != nullptr)
