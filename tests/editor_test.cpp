@@ -317,7 +317,7 @@ TEST_F (VentanaTest, TicksRepaintTheMeterAndEveryThirdTheWholeWindow)
     }
 }
 
-TEST_F (VentanaTest, TheTimerRunsAtThirtyHertzOnTheMessageThread)
+TEST_F (VentanaTest, TheTimerStartsWithTheWindowAndRunsOnTheMessageLoop)
 {
     procesador.nivelEntrada = 1.0f;
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);

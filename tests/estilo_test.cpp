@@ -215,7 +215,6 @@ TEST (Interruptor, HoverBrightensOnlyTheIdleGlass)
     EXPECT_TRUE (iguales (dibujarInterruptor (estilo, true, false), dibujarInterruptor (estilo, true, true)));
 
     // At 44 px there is no room left for the text: it draws nothing beyond the bare switch.
-    juce::ToggleButton mudo;
     EXPECT_TRUE (iguales (dibujarInterruptor (estilo, true, false, 44),
                           [&]
                           {
