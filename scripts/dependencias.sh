@@ -9,6 +9,7 @@ paquetes=(
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtest-dev libbenchmark-dev liblilv-dev
+    xvfb xauth xdotool imagemagick
 )
 
 faltan=()

@@ -86,9 +86,8 @@ TEST (Audio, CleanDriveAndClipLeaveASineUntouchedButDelayed)
         banco::preparar (p, canales, fs, 512);
         banco::asentar (p, canales, 512);
 
-        const auto seno = banco::generar (canales, 8192, [] (int, int i) {
-            return 0.5f * (float) std::sin (2.0 * pi * 1000.0 * i / fs);
-        });
+        const auto seno = banco::generar (
+            canales, 8192, [] (int, int i) { return 0.5f * (float) std::sin (2.0 * pi * 1000.0 * i / fs); });
         const auto salida = banco::procesar (p, seno, 512);
         const auto referencia = pasaAltos (retrasar (seno[0], banco::latencia), banco::coefDc (fs));
 
@@ -125,7 +124,7 @@ TEST (Audio, OutputRampsAreLinearInGainAndStepOncePerSample)
         banco::fijar (p, id::mezcla, 0.0f);
         banco::fijar (p, id::salida, c.salidaInicialDb);
         banco::preparar (p, 1, fs, 256);
-        if (! c.primerPrepare)
+        if (!c.primerPrepare)
             banco::asentar (p, 1, 256);
 
         banco::fijar (p, id::salida, c.salidaFinalDb);
@@ -211,9 +210,8 @@ TEST (Audio, CompensationMatchesLevelsWithinItsLimits)
         banco::fijar (p, id::caracter, c.caracter);
         banco::preparar (p, 2, fs, 512);
 
-        const auto seno = banco::generar (2, 24000, [&] (int, int i) {
-            return c.amplitud * (float) std::sin (2.0 * pi * 441.0 * i / fs);
-        });
+        const auto seno = banco::generar (
+            2, 24000, [&] (int, int i) { return c.amplitud * (float) std::sin (2.0 * pi * 441.0 * i / fs); });
         banco::procesar (p, seno, 512);
         EXPECT_NEAR (p.compensacionDb.load(), c.esperadaDb, c.tolerancia);
 
@@ -247,7 +245,8 @@ TEST (Audio, TurningCompensationOffRampsItToUnityInFiftyMilliseconds)
         banco::fijar (p, id::drive, 30.0f);
         banco::fijar (p, id::caracter, 0.0f);
         banco::preparar (p, 2, fs, 240);
-        banco::procesar (p, banco::generar (2, 24000, [] (int, int i) { return 0.001f * (float) std::sin (0.06 * i); }), 240);
+        banco::procesar (p, banco::generar (2, 24000, [] (int, int i) { return 0.001f * (float) std::sin (0.06 * i); }),
+                         240);
         ASSERT_NEAR (p.compensacionDb.load(), 20.0f * std::log10 (0.05f), 1e-3f);
 
         banco::fijar (p, id::compensar, 0.0f);
@@ -270,7 +269,8 @@ TEST (Audio, CeilingBoundsTheOutputOnlyWhenOn)
     };
     for (const auto c : { Caso { true, true }, Caso { true, false }, Caso { false, false } })
     {
-        SCOPED_TRACE (std::string ("techo ") + (c.techo ? "on" : "off") + ", compensar " + (c.compensar ? "on" : "off"));
+        SCOPED_TRACE (std::string ("techo ") + (c.techo ? "on" : "off") + ", compensar " +
+                      (c.compensar ? "on" : "off"));
         Procesador p;
         banco::neutro (p);
         banco::fijar (p, id::drive, 30.0f);
@@ -280,7 +280,8 @@ TEST (Audio, CeilingBoundsTheOutputOnlyWhenOn)
         banco::fijar (p, id::compensar, c.compensar ? 1.0f : 0.0f);
         banco::preparar (p, 2, 48000.0, 512);
 
-        const auto seno = banco::generar (2, 9600, [] (int ch, int i) { return 0.9f * (float) std::sin (0.01 * i + ch); });
+        const auto seno =
+            banco::generar (2, 9600, [] (int ch, int i) { return 0.9f * (float) std::sin (0.01 * i + ch); });
         const auto salida = banco::procesar (p, seno, 512);
         float pico = 0.0f;
         for (const auto& canal : salida)
@@ -321,7 +322,8 @@ TEST (Audio, ConstantInputDecaysToZero)
 TEST (Audio, ZeroSampleBlocksAdvanceNothing)
 {
     // The same signal with and without empty blocks in between gives the same samples.
-    const auto senal = banco::generar (2, 4096, [] (int ch, int i) { return 0.7f * (float) std::sin (0.013 * i + ch); });
+    const auto senal =
+        banco::generar (2, 4096, [] (int ch, int i) { return 0.7f * (float) std::sin (0.013 * i + ch); });
     Senal salidas[2];
     for (int conVacios = 0; conVacios < 2; ++conVacios)
     {
@@ -388,9 +390,9 @@ TEST (Audio, AbsurdlyLoudInputStaysFinite)
         banco::fijar (p, id::mezcla, 50.0f);
         banco::fijar (p, id::salida, 12.0f);
         banco::preparar (p, 2, 48000.0, 512);
-        const auto senal = banco::generar (2, 4096, [] (int ch, int i) {
-            return (i / 7 + ch) % 2 == 0 ? std::numeric_limits<float>::max() : -3.0e38f;
-        });
+        const auto senal = banco::generar (
+            2, 4096,
+            [] (int ch, int i) { return (i / 7 + ch) % 2 == 0 ? std::numeric_limits<float>::max() : -3.0e38f; });
         for (const auto& canal : banco::procesar (p, senal, 512))
             for (float x : canal)
             {

@@ -26,23 +26,18 @@ TEST_P (CurvaValores, MatchesTheFamilyAtKnownPoints)
 INSTANTIATE_TEST_SUITE_P (Curva, CurvaValores,
                           ::testing::Values (
                               // soft: tanh
-                              PuntoCurva { 1.0f, 0.0f, 0.76159f, 1e-5f },
-                              PuntoCurva { -3.0f, 0.0f, -0.99505f, 1e-5f },
+                              PuntoCurva { 1.0f, 0.0f, 0.76159f, 1e-5f }, PuntoCurva { -3.0f, 0.0f, -0.99505f, 1e-5f },
                               // clip
-                              PuntoCurva { 0.5f, 1.0f, 0.5f, 0.0f },
-                              PuntoCurva { 3.0f, 1.0f, 1.0f, 0.0f },
+                              PuntoCurva { 0.5f, 1.0f, 0.5f, 0.0f }, PuntoCurva { 3.0f, 1.0f, 1.0f, 0.0f },
                               PuntoCurva { -3.0f, 1.0f, -1.0f, 0.0f },
                               // warm alone: the negative half is louder
-                              PuntoCurva { 1.0f, 0.5f, 0.60336f, 1e-5f },
-                              PuntoCurva { -1.0f, 0.5f, -0.88007f, 1e-5f },
+                              PuntoCurva { 1.0f, 0.5f, 0.60336f, 1e-5f }, PuntoCurva { -1.0f, 0.5f, -0.88007f, 1e-5f },
                               // "Duro"
                               PuntoCurva { 1.0f, 0.75f, 0.80168f, 1e-5f },
                               PuntoCurva { -1.0f, 0.75f, -0.94003f, 1e-5f },
                               // silence stays silence everywhere on the family
-                              PuntoCurva { 0.0f, 0.0f, 0.0f, 1e-7f },
-                              PuntoCurva { 0.0f, 0.25f, 0.0f, 1e-7f },
-                              PuntoCurva { 0.0f, 0.5f, 0.0f, 1e-7f },
-                              PuntoCurva { 0.0f, 0.75f, 0.0f, 1e-7f },
+                              PuntoCurva { 0.0f, 0.0f, 0.0f, 1e-7f }, PuntoCurva { 0.0f, 0.25f, 0.0f, 1e-7f },
+                              PuntoCurva { 0.0f, 0.5f, 0.0f, 1e-7f }, PuntoCurva { 0.0f, 0.75f, 0.0f, 1e-7f },
                               PuntoCurva { 0.0f, 1.0f, 0.0f, 1e-7f },
                               // the warm shape's asymptotes
                               PuntoCurva { 40.0f, 0.5f, 0.75508134f, 1e-6f },

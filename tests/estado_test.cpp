@@ -56,7 +56,10 @@ void fijarTodos (Procesador& p, const Valores& x)
         banco::fijar (p, ids[i], x.v[i]);
 }
 
-void restaurar (Procesador& p, const juce::MemoryBlock& b) { p.setStateInformation (b.getData(), (int) b.getSize()); }
+void restaurar (Procesador& p, const juce::MemoryBlock& b)
+{
+    p.setStateInformation (b.getData(), (int) b.getSize());
+}
 
 const Valores otros { { 21.7f, 88.0f, 35.0f, -7.5f, 0.0f, 0.0f } };
 const Valores defectos { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } };
@@ -72,8 +75,8 @@ TEST (Estado, FreshInstanceWritesTheDefaultBlockByteForByte)
     ASSERT_EQ (b.getSize(), texto.size() + 9);
     const auto* bytes = static_cast<const unsigned char*> (b.getData());
     EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
-    const auto longitud = (std::uint32_t) bytes[4] | (std::uint32_t) bytes[5] << 8 | (std::uint32_t) bytes[6] << 16
-                          | (std::uint32_t) bytes[7] << 24;
+    const auto longitud = (std::uint32_t) bytes[4] | (std::uint32_t) bytes[5] << 8 | (std::uint32_t) bytes[6] << 16 |
+                          (std::uint32_t) bytes[7] << 24;
     EXPECT_EQ (longitud, texto.size());
     EXPECT_EQ (std::string (reinterpret_cast<const char*> (bytes) + 8, texto.size()), texto);
     EXPECT_EQ (bytes[b.getSize() - 1], 0);
@@ -136,21 +139,27 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
         juce::MemoryBlock bloque;
         Valores esperados;
     };
-    const auto param = [] (const char* idParam, const char* valor) {
-        return std::string ("<PARAM id=\"") + idParam + "\" value=\"" + valor + "\"/>";
-    };
+    const auto param = [] (const char* idParam, const char* valor)
+    { return std::string ("<PARAM id=\"") + idParam + "\" value=\"" + valor + "\"/>"; };
     const auto soloDrive = xmlCon ("FERVOX808", param ("drive", "20.0"));
     const std::vector<Caso> casos = {
         { "only drive", bloqueCon (soloDrive), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
-        { "lower-case root", bloqueCon (xmlCon ("fervox808", param ("drive", "20.0"))), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "lower-case root",
+          bloqueCon (xmlCon ("fervox808", param ("drive", "20.0"))),
+          { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "out of range and off the interval",
-          bloqueCon (xmlCon ("FERVOX808", param ("drive", "50.0") + param ("caracter", "42.6") + param ("salida", "-3.26")
-                                              + param ("mezcla", "-20") + param ("techo", "0.0"))),
+          bloqueCon (xmlCon ("FERVOX808", param ("drive", "50.0") + param ("caracter", "42.6") +
+                                              param ("salida", "-3.26") + param ("mezcla", "-20") +
+                                              param ("techo", "0.0"))),
           { { 30.0f, 43.0f, 0.0f, -3.3f, 1.0f, 0.0f } } },
-        { "text that is not a number reads as 0", bloqueCon (xmlCon ("FERVOX808", param ("drive", "mucho"))),
+        { "text that is not a number reads as 0",
+          bloqueCon (xmlCon ("FERVOX808", param ("drive", "mucho"))),
           { { 0.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
-        { "declared length beyond the data", bloqueCon (soloDrive, 100000), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
-        { "a PARAM without a value", bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
+        { "declared length beyond the data",
+          bloqueCon (soloDrive, 100000),
+          { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "a PARAM without a value",
+          bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
           { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
     };
     for (const auto& c : casos)

@@ -66,8 +66,8 @@ TEST (Parametros, AreLimitedAndSnappedToTheirInterval)
         float pedido, guardado;
     };
     const Caso casos[] = {
-        { id::drive, 12.34f, 12.3f }, { id::caracter, 42.6f, 43.0f }, { id::drive, 45.0f, 30.0f },
-        { id::salida, -30.0f, -24.0f }, { id::salida, 3.26f, 3.3f }, { id::mezcla, -5.0f, 0.0f },
+        { id::drive, 12.34f, 12.3f },   { id::caracter, 42.6f, 43.0f }, { id::drive, 45.0f, 30.0f },
+        { id::salida, -30.0f, -24.0f }, { id::salida, 3.26f, 3.3f },    { id::mezcla, -5.0f, 0.0f },
     };
     Procesador p;
     for (const auto& c : casos)
@@ -151,7 +151,8 @@ TEST (Procesador, IgnoresMidiAndLeavesItInPlace)
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 100);
     const juce::MidiBuffer copia = midi;
 
-    const auto senal = banco::generar (2, 256, [] (int ch, int i) { return 0.3f * std::sin (0.05f * (float) (i + ch)); });
+    const auto senal =
+        banco::generar (2, 256, [] (int ch, int i) { return 0.3f * std::sin (0.05f * (float) (i + ch)); });
     juce::AudioBuffer<float> a (2, 256), b (2, 256);
     for (int ch = 0; ch < 2; ++ch)
     {

@@ -34,7 +34,7 @@ TEST (Telemetria, HoldsPeaksAndDecaysThemPerBlock)
         int muestras;
     };
     const Bloque bloques[] = { { 0.5f, 512 }, { 0.0f, 512 }, { 0.9f, 512 }, { 0.0f, 0 },
-                               { 0.0f, 0 }, { 0.2f, 64 }, { 0.0f, 512 }, { 1.5f, 300 } };
+                               { 0.0f, 0 },   { 0.2f, 64 },  { 0.0f, 512 }, { 1.5f, 300 } };
 
     Procesador p;
     banco::fijar (p, id::mezcla, 0.0f); // the dry path keeps the output peak easy to reason about

@@ -23,12 +23,30 @@ void* asignar (std::size_t n)
 }
 } // namespace
 
-void* operator new (std::size_t n) { return asignar (n); }
-void* operator new[] (std::size_t n) { return asignar (n); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void* operator new (std::size_t n)
+{
+    return asignar (n);
+}
+void* operator new[] (std::size_t n)
+{
+    return asignar (n);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Procesador.h"
 
 #include "Parametros.h"
+#include "editor/Editor.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ bool Procesador::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* Procesador::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Editor (*this);
 }
 
 bool Procesador::hasEditor() const { return true; }

@@ -1,0 +1,179 @@
+#include "Editor.h"
+
+#include "Vocabulario.h"
+#include "processor/Parametros.h"
+
+#include <BinaryData.h>
+
+#include <array>
+#include <cmath>
+
+using namespace fervox;
+
+namespace
+{
+constexpr int anchoVentana = 900;
+constexpr int altoVentana = 480;
+constexpr int frecuenciaTimer = 30;
+
+// Knobs turn through 270 degrees with the gap at the bottom (radians clockwise from twelve).
+const float anguloInicio = juce::MathConstants<float>::pi * 1.25f;
+const float anguloFin = juce::MathConstants<float>::pi * 2.75f;
+
+// The logo and its link: drawn at this place, scaled to this height.
+constexpr float xLogo = 30.0f;
+constexpr float yLogo = 16.0f;
+constexpr float altoLogo = 72.0f;
+
+// The row of character names: four cells 6 px apart spanning the curve screen's width.
+constexpr float yCeldas = 240.0f;
+constexpr float altoCeldas = 30.0f;
+constexpr float separacionCeldas = 6.0f;
+constexpr int numCaracteres = 4;
+constexpr std::array<float, numCaracteres> valorDeCelda { 12.0f, 43.0f, 75.0f, 94.0f };
+
+// Meter scale: -48 dB and below is an empty bar, 0 dB and above a full one.
+constexpr float sueloDb = -60.0f;
+constexpr float rangoMedidorDb = 48.0f;
+constexpr float subida = 0.6f;       // fast rise
+constexpr float caida = 0.1f;        // slow fall
+constexpr int ticksPorFotograma = 3; // a full repaint and a backdrop step every third tick
+constexpr double pasoTiempo = 0.1;
+constexpr int margenMedidor = 2;
+
+const char* const ayudaDrive = "Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial.";
+const char* const ayudaCaracter = "De Suave (redondo) a Clip (corte seco y agresivo).";
+const char* const ayudaMezcla = "Saturación en paralelo. Al 100 % solo suena lo saturado.";
+const char* const ayudaCompensar =
+    "Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor».";
+const char* const ayudaTecho = "Corte final: la salida nunca pasa de 0 dBFS.";
+
+float posicionMedidor (float nivel)
+{
+    const float db = juce::Decibels::gainToDecibels (nivel, sueloDb);
+    return (juce::jlimit (-rangoMedidorDb, 0.0f, db) + rangoMedidorDb) / rangoMedidorDb;
+}
+
+void suavizar (float& medidor, float objetivo)
+{
+    medidor += (objetivo - medidor) * (objetivo > medidor ? subida : caida);
+}
+} // namespace
+
+Editor::Editor (Procesador& p)
+    : juce::AudioProcessorEditor (p)
+    , procesador (p)
+{
+    setLookAndFeel (&estilo);
+    setOpaque (true);
+    logo = juce::ImageCache::getFromMemory (BinaryData::fervox808_png, BinaryData::fervox808_pngSize);
+    addAndMakeVisible (enlaceLogo);
+
+    namespace id = idParam;
+    prepararMando (mandoDrive, id::drive);
+    prepararMando (mandoCaracter, id::caracter);
+    prepararMando (mandoMezcla, id::mezcla);
+    prepararMando (mandoSalida, id::salida);
+    mandoDrive.slider.setComponentID ("heroe");
+
+    mandoDrive.slider.setTooltip (texto (ayudaDrive));
+    mandoCaracter.slider.setTooltip (texto (ayudaCaracter));
+    mandoMezcla.slider.setTooltip (texto (ayudaMezcla));
+
+    addAndMakeVisible (botonCompensar);
+    addAndMakeVisible (botonTecho);
+    botonCompensar.setTooltip (texto (ayudaCompensar));
+    botonTecho.setTooltip (texto (ayudaTecho));
+
+    using AdjuntoBoton = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    adjuntoCompensar = std::make_unique<AdjuntoBoton> (procesador.parametros, id::compensar, botonCompensar);
+    adjuntoTecho = std::make_unique<AdjuntoBoton> (procesador.parametros, id::techo, botonTecho);
+
+    addChildComponent (ayuda); // frontmost, shown only while a tip is up
+
+    setSize (anchoVentana, altoVentana);
+    startTimerHz (frecuenciaTimer);
+}
+
+Editor::~Editor()
+{
+    setLookAndFeel (nullptr);
+}
+
+void Editor::prepararMando (Mando& m, const juce::String& idParametro)
+{
+    auto& s = m.slider;
+    s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    s.setRotaryParameters (anguloInicio, anguloFin, true);
+    s.setPopupDisplayEnabled (false, false, nullptr);
+
+    if (auto* parametro = procesador.parametros.getParameter (idParametro))
+        s.setDoubleClickReturnValue (true, parametro->convertFrom0to1 (parametro->getDefaultValue()));
+
+    m.adjunto =
+        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (procesador.parametros, idParametro, s);
+    s.onValueChange = [this] { repaint(); };
+    addAndMakeVisible (s);
+}
+
+void Editor::resized()
+{
+    const float anchoLogo = logo.isValid() ? (float) logo.getWidth() * altoLogo / (float) logo.getHeight() : 0.0f;
+    enlaceLogo.setBounds (juce::Rectangle<float> (xLogo, yLogo, anchoLogo, altoLogo).getSmallestIntegerContainer());
+
+    botonCompensar.setBounds (622, 26, 136, 40);
+    botonTecho.setBounds (762, 26, 116, 40);
+
+    mandoDrive.slider.setBounds (318, 130, 264, 264); // centred on the canvas
+    mandoCaracter.slider.setBounds (58, 146, 82, 82); // inside tarjetaIzq
+    mandoMezcla.slider.setBounds (634, 140, 78, 78);  // inside tarjetaDer
+    mandoSalida.slider.setBounds (758, 140, 78, 78);
+}
+
+void Editor::paint (juce::Graphics& g)
+{
+    g.fillAll (col::amarillo);
+}
+
+juce::Rectangle<float> Editor::celdaCaracter (int indice)
+{
+    const float ancho = (pantallaCurva.getWidth() - (numCaracteres - 1) * separacionCeldas) / numCaracteres;
+    return { pantallaCurva.getX() + (float) indice * (ancho + separacionCeldas), yCeldas, ancho, altoCeldas };
+}
+
+void Editor::mouseUp (const juce::MouseEvent& e)
+{
+    // Only where the button was released counts, wherever it was pressed.
+    auto* parametro = procesador.parametros.getParameter (idParam::caracter);
+    if (parametro == nullptr)
+        return;
+
+    for (int i = 0; i < numCaracteres; ++i)
+    {
+        if (celdaCaracter (i).contains (e.position))
+        {
+            parametro->beginChangeGesture();
+            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valorDeCelda[(size_t) i]));
+            parametro->endChangeGesture();
+        }
+    }
+}
+
+void Editor::timerCallback()
+{
+    picoEntrada = procesador.nivelEntrada.load();
+    picoSalida = procesador.nivelSalida.load();
+    suavizar (medidorEntrada, posicionMedidor (picoEntrada));
+    suavizar (medidorSalida, posicionMedidor (picoSalida));
+
+    if (++contadorTicks % ticksPorFotograma == 0)
+    {
+        tiempo += pasoTiempo;
+        repaint();
+    }
+    else
+    {
+        repaint (pantallaMedidor.toNearestInt().expanded (margenMedidor));
+    }
+}

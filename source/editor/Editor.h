@@ -1,0 +1,86 @@
+#pragma once
+
+#include "EstiloFervox.h"
+#include "processor/Procesador.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The plug-in's window: a fixed 900 x 480 canvas with four knobs, two switches
+// and the logo link, bound to the processor's parameters. A 30 Hz timer turns the
+// processor's held peaks into meter positions and drives the repaint cadence.
+class Editor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    // One knob: a rotary slider and the attachment that keeps it on its parameter.
+    // The attachment is declared last so that it goes before its slider.
+    struct Mando
+    {
+        juce::Slider slider;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> adjunto;
+    };
+
+    // A transparent area over the painted logo that opens the maker's page when clicked.
+    struct EnlaceLogo : juce::Component, juce::SettableTooltipClient
+    {
+        EnlaceLogo();
+        ~EnlaceLogo() override;
+        void mouseUp (const juce::MouseEvent&) override;
+
+        // How the page is opened: the default browser. Replaceable, so that a click
+        // can be observed without starting one.
+        std::function<void (const juce::URL&)> abrir;
+    };
+
+    explicit Editor (Procesador&);
+    ~Editor() override;
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Cell i (0 to 3) of the row of character names above the curve screen.
+    static juce::Rectangle<float> celdaCaracter (int indice);
+
+private:
+    void timerCallback() override;
+    void prepararMando (Mando&, const juce::String& idParametro);
+
+    double tiempo = 0.0;       // backdrop clock, about seconds
+    juce::Image fondoCache;    // static layer of the window
+    float escalaCache = 1.0f;  // display scale fondoCache was made for
+    juce::Image fondoReducido; // 150 x 80 sketch of the animated backdrop
+    juce::Image fondoAnimado;  // animated backdrop under the static layer
+    double tiempoFondo = -1.0; // `tiempo` of fondoAnimado; -1 is never drawn
+    int contadorTicks = 0;
+
+    Procesador& procesador;
+    EstiloFervox estilo; // before every control: it must outlive them
+
+    Mando mandoDrive;
+    Mando mandoCaracter;
+    Mando mandoMezcla;
+    Mando mandoSalida;
+    juce::ToggleButton botonCompensar { "COMPENSAR" };
+    juce::ToggleButton botonTecho { "TECHO 0 dB" };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjuntoCompensar;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjuntoTecho;
+
+    juce::Image logo;
+    EnlaceLogo enlaceLogo;
+
+    float picoEntrada = 0.0f; // last held peaks read from the processor, linear
+    float picoSalida = 0.0f;
+    float medidorEntrada = 0.0f; // smoothed bar positions, 0 to 1
+    float medidorSalida = 0.0f;
+
+    // Pops the controls' help texts up inside the window. Declared last: it goes first.
+    juce::TooltipWindow ayuda;
+
+    friend class SondaEditor; // the tests' view of the internals
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
+};

@@ -1,0 +1,259 @@
+#include "EstiloFervox.h"
+
+#include "CompatJuce.h"
+#include "Primitivas.h"
+#include "Vocabulario.h"
+
+#include <BinaryData.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace fervox;
+
+namespace
+{
+// The slider that bears exactly this component ID is drawn as the large drive knob.
+const juce::String idHeroe { "heroe" };
+
+juce::Colour blancoAlfa (juce::uint8 alfa)
+{
+    return juce::Colours::white.withAlpha (alfa);
+}
+
+juce::Path arco (juce::Point<float> centro, float radio, float desde, float hasta)
+{
+    juce::Path p;
+    p.addCentredArc (centro.x, centro.y, radio, radio, 0.0f, desde, hasta, true);
+    return p;
+}
+
+juce::PathStrokeType trazoRedondo (float ancho)
+{
+    return { ancho, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
+}
+
+juce::Rectangle<float> circulo (juce::Point<float> centro, float radio)
+{
+    return juce::Rectangle<float> (2.0f * radio, 2.0f * radio).withCentre (centro);
+}
+
+// A vertical gradient over a circle, its top to its bottom.
+juce::ColourGradient degradadoCirculo (juce::Colour arriba, juce::Colour abajo, juce::Point<float> centro, float radio)
+{
+    return { arriba, centro.x, centro.y - radio, abajo, centro.x, centro.y + radio, false };
+}
+
+// The drive knob, measured from its outer radius R.
+namespace heroe
+{
+constexpr float margen = 1.0f;     // R = half the box less this
+constexpr float desdeArco = 24.0f; // track, value arc and pointer sit at R - 24
+constexpr float grosorArco = 10.0f;
+constexpr float brilloArco = 0.75f;
+constexpr float marcaExterior = 40.0f; // ticks run from R - 40 in to R - 46
+constexpr float marcaInterior = 46.0f;
+constexpr float grosorMarca = 2.0f;
+constexpr int intervalos = 6; // ticks at drive 0, 5, ... 30
+constexpr double pasoMarca = 5.0;
+constexpr float minimoArco = 0.002f; // below this position the value arc is not drawn
+constexpr float halo = 26.0f;        // pointer diameters
+constexpr float punto = 13.0f;
+} // namespace heroe
+
+// The small knobs, measured from the half-size R of their box less a 3 px margin.
+namespace pequeno
+{
+constexpr float margen = 6.0f;
+constexpr float grosorMinimo = 3.0f;
+constexpr float grosorRelativo = 0.12f; // stroke width t as a part of R
+constexpr float cuerpoEnTrazos = 1.5f;  // the body stops 1.5 t inside the arc
+constexpr float minimoArco = 0.01f;     // radians between value and origin before an arc shows
+constexpr float puntoMinimo = 2.2f;
+constexpr float puntoRelativo = 0.13f;  // pointer radius as a part of the body radius
+constexpr float puntoDistancia = 0.66f; // pointer centre as a part of the body radius
+const juce::Colour cuerpoArriba { 0xFF2A2A2E };
+} // namespace pequeno
+
+// The switch: a pill inset by 2, its light 20 px from the left, the text after it.
+namespace interruptor
+{
+constexpr float margen = 2.0f;
+constexpr float xLuz = 20.0f;
+constexpr float halo = 12.0f;
+constexpr float luz = 7.0f;
+constexpr float textoIzq = 28.0f;
+constexpr float textoDer = 12.0f;
+} // namespace interruptor
+} // namespace
+
+EstiloFervox::EstiloFervox()
+    : tipoExtra (juce::Typeface::createSystemTypefaceFor (BinaryData::PlusJakartaSans800_ttf,
+                                                          (size_t) BinaryData::PlusJakartaSans800_ttfSize))
+    , tipoNegrita (juce::Typeface::createSystemTypefaceFor (BinaryData::PlusJakartaSans700_ttf,
+                                                            (size_t) BinaryData::PlusJakartaSans700_ttfSize))
+{
+    setColour (juce::Label::textColourId, col::tinta);
+    setColour (juce::TooltipWindow::backgroundColourId, col::oscuro);
+    setColour (juce::TooltipWindow::textColourId, col::blanco);
+    setColour (juce::TooltipWindow::outlineColourId, col::oscuro2);
+}
+
+EstiloFervox::~EstiloFervox() = default;
+
+juce::Font EstiloFervox::fuente (float altura) const
+{
+    return compat::fuenteDe (tipoExtra, altura);
+}
+
+juce::Font EstiloFervox::fuenteMedia (float altura) const
+{
+    return compat::fuenteDe (tipoNegrita, altura);
+}
+
+juce::Font EstiloFervox::getLabelFont (juce::Label& etiqueta)
+{
+    return etiqueta.getFont();
+}
+
+void EstiloFervox::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float position,
+                                     float startAngle, float endAngle, juce::Slider& slider)
+{
+    const juce::Rectangle<float> caja ((float) x, (float) y, (float) width, (float) height);
+    const float angulo = startAngle + position * (endAngle - startAngle);
+
+    if (slider.getComponentID() == idHeroe)
+        dibujarHeroe (g, caja, angulo, position, startAngle, endAngle, slider.getValue());
+    else
+        dibujarPequeno (g, caja, angulo, startAngle, endAngle, slider.getRange());
+}
+
+void EstiloFervox::dibujarHeroe (juce::Graphics& g, juce::Rectangle<float> caja, float angulo, float posicion,
+                                 float inicio, float fin, double valor) const
+{
+    using namespace heroe;
+    const auto c = caja.getCentre();
+    const float R = std::min (caja.getWidth(), caja.getHeight()) / 2.0f - margen;
+    const float radioArco = R - desdeArco;
+
+    // Body and rim.
+    g.setGradientFill (degradadoCirculo (col::oscuro2, col::oscuro, c, R));
+    g.fillEllipse (circulo (c, R));
+    g.setColour (blancoAlfa (0x14));
+    g.drawEllipse (circulo (c, R).reduced (0.5f), 1.0f);
+
+    // Track.
+    g.setColour (blancoAlfa (0x12));
+    g.strokePath (arco (c, radioArco, inicio, fin), trazoRedondo (grosorArco));
+
+    // Ticks at every 5 dB, lit once the drive has reached them.
+    for (int k = 0; k <= intervalos; ++k)
+    {
+        const float a = inicio + ((float) k / (float) intervalos) * (fin - inicio);
+        const bool encendida = valor + 0.01 >= pasoMarca * k;
+        g.setColour (blancoAlfa (encendida ? 115 : 41));
+        g.drawLine (
+            { c.getPointOnCircumference (R - marcaExterior, a), c.getPointOnCircumference (R - marcaInterior, a) },
+            grosorMarca);
+    }
+
+    if (posicion > minimoArco)
+        trazoBrillante (g, arco (c, radioArco, inicio, angulo), grosorArco, col::amarillo, brilloArco);
+
+    // Pointer: a yellow halo around a white dot, riding on the arc.
+    const auto puntero = c.getPointOnCircumference (radioArco, angulo);
+    g.setColour (col::amarillo.withAlpha ((juce::uint8) 0x40));
+    g.fillEllipse (circulo (puntero, halo / 2.0f));
+    g.setColour (col::blanco);
+    g.fillEllipse (circulo (puntero, punto / 2.0f));
+
+    // Caption, spaced out and centred by its measured width.
+    const juce::String rotulo ("DRIVE");
+    const auto fuenteRotulo = fuenteMedia (12.0f).withExtraKerningFactor (0.22f);
+    const float ancho = compat::anchoTexto (fuenteRotulo, rotulo);
+    g.setColour (col::blanco.withAlpha ((juce::uint8) 0x8C));
+    g.setFont (fuenteRotulo);
+    g.drawText (rotulo, juce::Rectangle<float> (c.x - ancho / 2.0f, c.y - 66.0f, ancho + 4.0f, 16.0f),
+                juce::Justification::centredLeft, false);
+
+    // Value and unit.
+    g.setColour (col::blanco);
+    g.setFont (fuente (58.0f).withExtraKerningFactor (-0.02f));
+    g.drawText (juce::String (valor, 1), juce::Rectangle<float> (c.x - 90.0f, c.y - 44.0f, 180.0f, 64.0f),
+                juce::Justification::centred);
+
+    g.setColour (col::amarillo);
+    g.setFont (fuenteMedia (15.0f));
+    g.drawText ("dB", juce::Rectangle<float> (c.x - 40.0f, c.y + 20.0f, 80.0f, 20.0f), juce::Justification::centred);
+}
+
+void EstiloFervox::dibujarPequeno (juce::Graphics& g, juce::Rectangle<float> caja, float angulo, float inicio,
+                                   float fin, juce::Range<double> rango) const
+{
+    using namespace pequeno;
+    const auto c = caja.getCentre();
+    const float R =
+        std::min (std::max (0.0f, caja.getWidth() - margen), std::max (0.0f, caja.getHeight() - margen)) / 2.0f;
+    const float t = std::max (grosorMinimo, grosorRelativo * R);
+    const float r = R - t;
+
+    g.setColour (col::tinta.withAlpha ((juce::uint8) 0x1A));
+    g.strokePath (arco (c, r, inicio, fin), trazoRedondo (t));
+
+    // A range that spans zero fills from its zero point; any other from the start of the travel.
+    float origen = inicio;
+    if (rango.getStart() < 0.0 && rango.getEnd() > 0.0)
+        origen = inicio + (float) (-rango.getStart() / rango.getLength()) * (fin - inicio);
+
+    if (std::abs (angulo - origen) > minimoArco)
+    {
+        g.setColour (col::tinta);
+        g.strokePath (arco (c, r, std::min (angulo, origen), std::max (angulo, origen)), trazoRedondo (t));
+    }
+
+    // Body with its drop shadow, gradient and faint rim.
+    const float b = r - cuerpoEnTrazos * t;
+    juce::Path cuerpo;
+    cuerpo.addEllipse (circulo (c, b));
+    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x4C), 12, { 0, 5 }).drawForPath (g, cuerpo);
+    g.setGradientFill (degradadoCirculo (cuerpoArriba, col::oscuro, c, b));
+    g.fillPath (cuerpo);
+    g.setColour (blancoAlfa (0x1A));
+    g.drawEllipse (circulo (c, b).reduced (0.5f), 1.0f);
+
+    g.setColour (col::amarillo);
+    g.fillEllipse (
+        circulo (c.getPointOnCircumference (puntoDistancia * b, angulo), std::max (puntoMinimo, puntoRelativo * b)));
+}
+
+void EstiloFervox::drawToggleButton (juce::Graphics& g, juce::ToggleButton& boton, bool highlighted, bool)
+{
+    using namespace interruptor;
+    const float w = std::max (0.0f, (float) boton.getWidth() - 2.0f * margen);
+    const float h = std::max (0.0f, (float) boton.getHeight() - 2.0f * margen);
+    const juce::Rectangle<float> pastilla (margen, margen, w, h);
+    const juce::Point<float> centroLuz (xLuz, margen + h / 2.0f);
+
+    if (boton.getToggleState())
+    {
+        oscuroSolido (g, pastilla, h / 2.0f);
+        g.setColour (col::amarillo.withAlpha ((juce::uint8) 0x40));
+        g.fillEllipse (circulo (centroLuz, halo / 2.0f));
+        g.setColour (col::amarillo);
+        g.fillEllipse (circulo (centroLuz, luz / 2.0f));
+        g.setColour (col::amarillo);
+    }
+    else
+    {
+        vidrio (g, pastilla, h / 2.0f, highlighted ? 1.25f : 1.0f, false);
+        g.setColour (col::tinta.withAlpha ((juce::uint8) 0x40));
+        g.fillEllipse (circulo (centroLuz, luz / 2.0f));
+        g.setColour (col::tinta);
+    }
+
+    g.setFont (fuente (12.0f).withExtraKerningFactor (0.04f));
+    g.drawText (boton.getButtonText(),
+                juce::Rectangle<float> (margen + textoIzq, margen,
+                                        std::max (0.0f, std::max (0.0f, w - textoIzq) - textoDer), h),
+                juce::Justification::centred, true);
+}

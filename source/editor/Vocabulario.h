@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The editor's drawing vocabulary: palette, the fixed rectangles of the
+// 900 x 480 canvas and the names of the four characters. Everything that paints
+// uses these names and never writes the values again.
+namespace fervox
+{
+namespace col
+{
+inline const juce::Colour amarillo { 0xFFFFE01A };      // main yellow
+inline const juce::Colour amarilloClaro { 0xFFFFEE6E }; // top-left end of the backdrop
+inline const juce::Colour amarilloHondo { 0xFFF6C700 }; // bottom-right end of the backdrop
+inline const juce::Colour lima { 0xFFE4F55A };          // drifting glows of the backdrop
+inline const juce::Colour naranja { 0xFFFF9A00 };
+inline const juce::Colour ambar { 0xFFFFB800 };
+inline const juce::Colour tinta { 0xFF121214 };   // ink on yellow
+inline const juce::Colour oscuro { 0xFF141416 };  // lower end of the dark gradients
+inline const juce::Colour oscuro2 { 0xFF1E1E21 }; // upper end of the dark gradients
+inline const juce::Colour blanco { 0xFFF7F7F4 };  // marks on dark surfaces
+inline const juce::Colour rojo { 0xFFE5482A };    // a level at full scale
+} // namespace col
+
+// The two cards are mirror images, 40 px in from either side; each screen sits
+// 16 px inside its card and ends 16 px above the card's bottom edge.
+inline const juce::Rectangle<float> tarjetaIzq { 40.0f, 112.0f, 250.0f, 296.0f };
+inline const juce::Rectangle<float> tarjetaDer { 610.0f, 112.0f, 250.0f, 296.0f };
+inline const juce::Rectangle<float> pantallaCurva { 56.0f, 282.0f, 218.0f, 110.0f };
+inline const juce::Rectangle<float> pantallaMedidor { 626.0f, 264.0f, 218.0f, 128.0f };
+
+// UTF-8 texts, indexed by indiceCaracter(); make Strings from them with juce::CharPointer_UTF8.
+inline constexpr const char* nombresCaracter[4] = { "Suave", "Cálido", "Duro", "Clip" };
+inline constexpr const char* mayusculasCaracter[4] = { "SUAVE", "CÁLIDO", "DURO", "CLIP" };
+
+// The character named by a value of `caracter` (0 to 100): the bands end at 25, 62 and 88.
+inline int indiceCaracter (float caracter) noexcept
+{
+    if (caracter < 25.0f)
+        return 0;
+    if (caracter < 62.0f)
+        return 1;
+    if (caracter < 88.0f)
+        return 2;
+    return 3;
+}
+
+// A String from one of the editor's UTF-8 literals.
+inline juce::String texto (const char* utf8)
+{
+    return juce::String (juce::CharPointer_UTF8 (utf8));
+}
+} // namespace fervox

@@ -1,0 +1,104 @@
+#pragma once
+
+// Helpers for the window's tests: a view of the editor's internals, mouse events
+// built as the framework builds them, a listener that records what the host sees
+// of one parameter, and a recorder of the areas the editor asks to repaint.
+
+#include "editor/Editor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <string>
+#include <vector>
+
+class SondaEditor
+{
+public:
+    static Editor::Mando& drive (Editor& e) { return e.mandoDrive; }
+    static Editor::Mando& caracter (Editor& e) { return e.mandoCaracter; }
+    static Editor::Mando& mezcla (Editor& e) { return e.mandoMezcla; }
+    static Editor::Mando& salida (Editor& e) { return e.mandoSalida; }
+    static juce::ToggleButton& compensar (Editor& e) { return e.botonCompensar; }
+    static juce::ToggleButton& techo (Editor& e) { return e.botonTecho; }
+    static Editor::EnlaceLogo& enlace (Editor& e) { return e.enlaceLogo; }
+    static juce::Image& logo (Editor& e) { return e.logo; }
+    static void tick (Editor& e) { e.timerCallback(); }
+    static double tiempo (const Editor& e) { return e.tiempo; }
+    static float& medidorEntrada (Editor& e) { return e.medidorEntrada; }
+    static float& medidorSalida (Editor& e) { return e.medidorSalida; }
+    static float picoEntrada (const Editor& e) { return e.picoEntrada; }
+    static float picoSalida (const Editor& e) { return e.picoSalida; }
+};
+
+namespace banco
+{
+// A mouse event on `c` at `pos`, pressed at `pulsado`, as the framework delivers it.
+inline juce::MouseEvent raton (juce::Component& c, juce::Point<float> pos, juce::Point<float> pulsado,
+                               bool arrastrado = false, juce::ModifierKeys teclas = {}, int clics = 1)
+{
+    const auto ahora = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             pos,
+             teclas,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &c,
+             &c,
+             ahora,
+             pulsado,
+             ahora,
+             clics,
+             arrastrado };
+}
+
+inline juce::MouseEvent clic (juce::Component& c, juce::Point<float> pos)
+{
+    return raton (c, pos, pos);
+}
+
+// What a host sees of one parameter: "inicio", "valor" and "fin", in order.
+struct VistaHost : juce::AudioProcessorParameter::Listener
+{
+    explicit VistaHost (juce::AudioProcessorParameter& p)
+        : parametro (p)
+    {
+        parametro.addListener (this);
+    }
+    ~VistaHost() override { parametro.removeListener (this); }
+
+    void parameterValueChanged (int, float) override { sucesos.push_back ("valor"); }
+    void parameterGestureChanged (int, bool empieza) override { sucesos.push_back (empieza ? "inicio" : "fin"); }
+
+    juce::AudioProcessorParameter& parametro;
+    std::vector<std::string> sucesos;
+};
+
+// Installed as a component's cached image, it sees every repaint request the component makes.
+struct Repintados : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        ++completos;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& zona) override
+    {
+        zonas.push_back (zona);
+        return true;
+    }
+    void releaseResources() override {}
+
+    void olvidar()
+    {
+        completos = 0;
+        zonas.clear();
+    }
+
+    int completos = 0;
+    std::vector<juce::Rectangle<int>> zonas;
+};
+} // namespace banco

@@ -1,0 +1,380 @@
+// The window as a host and a user meet it: layout, bindings, gestures, clicks,
+// meters and repaint cadence, on a real Editor over a real Procesador.
+
+#include "Banco.h"
+#include "BancoEditor.h"
+#include "editor/Vocabulario.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+namespace id = fervox::idParam;
+
+class VentanaTest : public ::testing::Test
+{
+protected:
+    Procesador procesador;
+    std::unique_ptr<Editor> editor { abrir() };
+
+    Editor* abrir() { return dynamic_cast<Editor*> (procesador.createEditor()); }
+    juce::AudioProcessorParameter& parametro (const char* nombre)
+    {
+        return *procesador.parametros.getParameter (nombre);
+    }
+    float valor (const char* nombre) { return banco::leer (procesador, nombre); }
+};
+
+TEST_F (VentanaTest, TheProcessorOpensAFixedWindowWithItsChildrenInPlace)
+{
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 480));
+    EXPECT_FALSE (editor->isResizable());
+    EXPECT_TRUE (editor->isOpaque());
+
+    struct Hijo
+    {
+        juce::Component* componente;
+        juce::Rectangle<int> limites;
+    };
+    const Hijo esperados[] = {
+        // The embedded 847 x 288 logo at a height of 72 is 211.75 wide, rounded up at its right edge.
+        { &SondaEditor::enlace (*editor), { 30, 16, 212, 72 } },
+        { &SondaEditor::drive (*editor).slider, { 318, 130, 264, 264 } },
+        { &SondaEditor::caracter (*editor).slider, { 58, 146, 82, 82 } },
+        { &SondaEditor::mezcla (*editor).slider, { 634, 140, 78, 78 } },
+        { &SondaEditor::salida (*editor).slider, { 758, 140, 78, 78 } },
+        { &SondaEditor::compensar (*editor), { 622, 26, 136, 40 } },
+        { &SondaEditor::techo (*editor), { 762, 26, 116, 40 } },
+    };
+
+    // Back to front, then the tooltip window, hidden until a tip is up.
+    ASSERT_EQ (editor->getNumChildComponents(), 8);
+    for (int i = 0; i < 7; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (editor->getChildComponent (i), esperados[i].componente);
+        EXPECT_EQ (esperados[i].componente->getBounds(), esperados[i].limites);
+        EXPECT_TRUE (esperados[i].componente->isVisible());
+    }
+    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (editor->getChildComponent (7));
+    ASSERT_NE (ayuda, nullptr);
+    EXPECT_FALSE (ayuda->isVisible());
+
+    editor->setSize (1200, 700); // a host asking for more changes nothing inside
+    EXPECT_EQ (SondaEditor::drive (*editor).slider.getBounds(), juce::Rectangle<int> (318, 130, 264, 264));
+}
+
+TEST_F (VentanaTest, KnobsAreTurnedWithoutTextBoxesAndOnlyDriveIsTheHero)
+{
+    Editor::Mando* mandos[] = { &SondaEditor::drive (*editor), &SondaEditor::caracter (*editor),
+                                &SondaEditor::mezcla (*editor), &SondaEditor::salida (*editor) };
+    for (auto* m : mandos)
+    {
+        const auto& s = m->slider;
+        EXPECT_EQ (s.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+        EXPECT_EQ (s.getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_FLOAT_EQ (s.getRotaryParameters().startAngleRadians, juce::MathConstants<float>::pi * 1.25f);
+        EXPECT_FLOAT_EQ (s.getRotaryParameters().endAngleRadians, juce::MathConstants<float>::pi * 2.75f);
+        EXPECT_TRUE (s.getRotaryParameters().stopAtEnd);
+        EXPECT_EQ (s.getComponentID(), m == mandos[0] ? "heroe" : "");
+    }
+}
+
+TEST_F (VentanaTest, ControlsCarryTheirSpanishHelpAndTheLinkItsHost)
+{
+    auto tip = [] (juce::SettableTooltipClient& c) { return c.getTooltip(); };
+    EXPECT_EQ (tip (SondaEditor::drive (*editor).slider),
+               fervox::texto ("Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial."));
+    EXPECT_EQ (tip (SondaEditor::caracter (*editor).slider),
+               fervox::texto ("De Suave (redondo) a Clip (corte seco y agresivo)."));
+    EXPECT_EQ (tip (SondaEditor::mezcla (*editor).slider),
+               fervox::texto ("Saturación en paralelo. Al 100 % solo suena lo saturado."));
+    EXPECT_EQ (tip (SondaEditor::salida (*editor).slider), "");
+    EXPECT_EQ (
+        tip (SondaEditor::compensar (*editor)),
+        fervox::texto ("Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor»."));
+    EXPECT_EQ (tip (SondaEditor::techo (*editor)), fervox::texto ("Corte final: la salida nunca pasa de 0 dBFS."));
+    EXPECT_EQ (tip (SondaEditor::enlace (*editor)), FERVOX_WEB_HOST);
+}
+
+TEST_F (VentanaTest, AReopenedWindowShowsTheCurrentParameterValues)
+{
+    struct Ajuste
+    {
+        float drive, caracter, mezcla, salida;
+        bool compensar, techo;
+    };
+    for (const Ajuste a :
+         { Ajuste { 20.5f, 30.0f, 40.0f, -6.5f, false, true }, Ajuste { 3.2f, 90.0f, 7.0f, 11.9f, true, false } })
+    {
+        editor.reset();
+        banco::fijar (procesador, id::drive, a.drive);
+        banco::fijar (procesador, id::caracter, a.caracter);
+        banco::fijar (procesador, id::mezcla, a.mezcla);
+        banco::fijar (procesador, id::salida, a.salida);
+        banco::fijar (procesador, id::compensar, a.compensar ? 1.0f : 0.0f);
+        banco::fijar (procesador, id::techo, a.techo ? 1.0f : 0.0f);
+        editor.reset (abrir());
+
+        EXPECT_NEAR (SondaEditor::drive (*editor).slider.getValue(), a.drive, 1e-4);
+        EXPECT_NEAR (SondaEditor::caracter (*editor).slider.getValue(), a.caracter, 1e-4);
+        EXPECT_NEAR (SondaEditor::mezcla (*editor).slider.getValue(), a.mezcla, 1e-4);
+        EXPECT_NEAR (SondaEditor::salida (*editor).slider.getValue(), a.salida, 1e-4);
+        EXPECT_EQ (SondaEditor::compensar (*editor).getToggleState(), a.compensar);
+        EXPECT_EQ (SondaEditor::techo (*editor).getToggleState(), a.techo);
+    }
+}
+
+TEST_F (VentanaTest, SwitchesAndHostChangesFollowEachOther)
+{
+    auto& techo = SondaEditor::techo (*editor);
+    ASSERT_TRUE (techo.getToggleState());
+    techo.triggerClick(); // a click toggles asynchronously, as a user's does
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (valor (id::techo), 0.0f);
+
+    banco::fijar (procesador, id::caracter, 80.0f); // host automation
+    EXPECT_NEAR (SondaEditor::caracter (*editor).slider.getValue(), 80.0, 1e-4);
+}
+
+// Resetting a knob to its default reaches the host as exactly one gesture and redraws the window.
+TEST_F (VentanaTest, DoubleClickAndAltClickResetAKnobAsOneGesture)
+{
+    struct Caso
+    {
+        Editor::Mando& mando;
+        const char* id;
+        float otro, defecto;
+    };
+    const Caso casos[] = {
+        { SondaEditor::drive (*editor), id::drive, 27.3f, 12.0f },
+        { SondaEditor::caracter (*editor), id::caracter, 5.0f, 55.0f },
+        { SondaEditor::mezcla (*editor), id::mezcla, 33.0f, 100.0f },
+        { SondaEditor::salida (*editor), id::salida, -17.5f, 0.0f },
+    };
+
+    auto* repintados = new banco::Repintados();
+    editor->setCachedComponentImage (repintados); // the editor owns it
+    editor->setVisible (true);
+
+    for (const auto& caso : casos)
+    {
+        for (const bool conAlt : { false, true })
+        {
+            SCOPED_TRACE (juce::String (caso.id) + (conAlt ? " alt-click" : " double-click"));
+            banco::fijar (procesador, caso.id, caso.otro);
+            banco::VistaHost host (parametro (caso.id));
+            repintados->olvidar();
+
+            auto& slider = static_cast<juce::Component&> (caso.mando.slider);
+            const juce::Point<float> centro (slider.getWidth() / 2.0f, slider.getHeight() / 2.0f);
+            if (conAlt)
+                slider.mouseDown (banco::raton (slider, centro, centro, false, juce::ModifierKeys::altModifier));
+            else
+                slider.mouseDoubleClick (banco::raton (slider, centro, centro, false, {}, 2));
+
+            EXPECT_EQ (host.sucesos, (std::vector<std::string> { "inicio", "valor", "fin" }));
+            EXPECT_NEAR (valor (caso.id), caso.defecto, 1e-4);
+            EXPECT_GE (repintados->completos, 1);
+        }
+    }
+}
+
+// A release on a character name writes that character as one gesture; a release anywhere else writes nothing.
+TEST_F (VentanaTest, CharacterCellsHitInsideTheirEdgesOnly)
+{
+    struct Caso
+    {
+        juce::Point<float> pulsado, suelto;
+        float esperado; // < 0: nothing is written
+    };
+    const juce::Point<float> fondo (450.0f, 450.0f);
+    const Caso casos[] = {
+        { { 56.0f, 240.0f }, { 56.0f, 240.0f }, 12.0f },   // top-left corner of "Suave"
+        { { 106.0f, 250.0f }, { 106.0f, 250.0f }, -1.0f }, // its right edge
+        { { 110.0f, 250.0f }, { 110.0f, 250.0f }, -1.0f }, // the gap
+        { { 112.0f, 255.0f }, { 112.0f, 255.0f }, 43.0f }, // "Cálido"
+        { { 55.9f, 250.0f }, { 55.9f, 250.0f }, -1.0f },   // left of the row
+        { { 80.0f, 239.9f }, { 80.0f, 239.9f }, -1.0f },   // above it
+        { { 224.0f, 269.5f }, { 224.0f, 269.5f }, 94.0f }, // bottom of "Clip"
+        { { 224.0f, 270.0f }, { 224.0f, 270.0f }, -1.0f }, // its bottom edge
+        { { 273.9f, 250.0f }, { 273.9f, 250.0f }, 94.0f }, // right end of the row
+        { { 274.0f, 250.0f }, { 274.0f, 250.0f }, -1.0f },
+        { fondo, { 190.0f, 255.0f }, 75.0f }, // pressed on the background, released on "Duro"
+        { { 190.0f, 255.0f }, fondo, -1.0f }, // pressed on "Duro", released on the background
+    };
+
+    auto& ventana = static_cast<juce::Component&> (*editor);
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.suelto.toString());
+        banco::fijar (procesador, id::caracter, 55.0f);
+        banco::VistaHost host (parametro (id::caracter));
+
+        ventana.mouseUp (banco::raton (ventana, caso.suelto, caso.pulsado, caso.pulsado != caso.suelto));
+
+        if (caso.esperado < 0.0f)
+        {
+            EXPECT_TRUE (host.sucesos.empty());
+            EXPECT_EQ (valor (id::caracter), 55.0f);
+        }
+        else
+        {
+            EXPECT_EQ (host.sucesos, (std::vector<std::string> { "inicio", "valor", "fin" }));
+            EXPECT_EQ (valor (id::caracter), caso.esperado);
+            EXPECT_EQ (SondaEditor::caracter (*editor).slider.getValue(), caso.esperado);
+        }
+    }
+}
+
+TEST (CeldasCaracter, FourCellsSpanTheCurveScreen)
+{
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (Editor::celdaCaracter (i), juce::Rectangle<float> (56.0f + 56.0f * (float) i, 240.0f, 50.0f, 30.0f));
+    EXPECT_EQ (Editor::celdaCaracter (3).getRight(), fervox::pantallaCurva.getRight());
+}
+
+// One timer tick from a given bar position, for each meter, with the other meter silent.
+struct Balistica
+{
+    float nivel, desde, hacia;
+};
+
+void PrintTo (const Balistica& b, std::ostream* os)
+{
+    *os << "level " << b.nivel << " from " << b.desde;
+}
+
+class MedidorTest : public VentanaTest, public ::testing::WithParamInterface<Balistica>
+{
+};
+
+TEST_P (MedidorTest, OneTickMovesEachBarTowardsItsLevel)
+{
+    const auto b = GetParam();
+    const struct
+    {
+        std::atomic<float>& nivel;
+        std::atomic<float>& otro;
+        float& medidor;
+        float& medidorOtro;
+    } lados[] = {
+        { procesador.nivelEntrada, procesador.nivelSalida, SondaEditor::medidorEntrada (*editor),
+          SondaEditor::medidorSalida (*editor) },
+        { procesador.nivelSalida, procesador.nivelEntrada, SondaEditor::medidorSalida (*editor),
+          SondaEditor::medidorEntrada (*editor) },
+    };
+    for (const auto& lado : lados)
+    {
+        lado.nivel = b.nivel;
+        lado.otro = 0.0f;
+        lado.medidor = b.desde;
+        lado.medidorOtro = 0.0f;
+        SondaEditor::tick (*editor);
+        EXPECT_NEAR (lado.medidor, b.hacia, 1e-5);
+        EXPECT_EQ (lado.medidorOtro, 0.0f);
+    }
+    EXPECT_EQ (SondaEditor::picoSalida (*editor), b.nivel); // as read on the last tick
+    EXPECT_EQ (SondaEditor::picoEntrada (*editor), 0.0f);
+}
+
+const float menos24Db = juce::Decibels::decibelsToGain (-24.0f);
+const float menos6Db = juce::Decibels::decibelsToGain (-6.0f);
+INSTANTIATE_TEST_SUITE_P (Ticks, MedidorTest,
+                          ::testing::Values (Balistica { 1.0f, 0.0f, 0.6f },       // fast rise ...
+                                             Balistica { 1.0f, 0.6f, 0.84f },      //
+                                             Balistica { 1.0f, 0.84f, 0.936f },    //
+                                             Balistica { 4.0f, 0.0f, 0.6f },       // above full scale
+                                             Balistica { 0.0f, 1.0f, 0.9f },       // ... slow fall
+                                             Balistica { 0.0f, 0.9f, 0.81f },      //
+                                             Balistica { menos24Db, 0.5f, 0.5f },  // -24 dB holds mid-scale
+                                             Balistica { menos24Db, 1.0f, 0.95f }, //
+                                             Balistica { menos6Db, 0.0f, 0.525f }, // -6 dB: 7/8 of the scale
+                                             Balistica { 0.003981f, 0.0f, 0.0f },  // -48 dB
+                                             Balistica { 0.001f, 0.0f, 0.0f },     // the -60 dB floor
+                                             Balistica { -0.5f, 0.0f, 0.0f }));    // nonsense reads as silence
+
+TEST_F (VentanaTest, TicksRepaintTheMeterAndEveryThirdTheWholeWindow)
+{
+    auto* repintados = new banco::Repintados();
+    editor->setCachedComponentImage (repintados);
+    editor->setVisible (true);
+
+    const juce::Rectangle<int> medidor (624, 262, 222, 132);
+    for (int tick = 1; tick <= 6; ++tick)
+    {
+        SCOPED_TRACE (tick);
+        repintados->olvidar();
+        SondaEditor::tick (*editor);
+        const bool completo = tick % 3 == 0;
+        EXPECT_EQ (repintados->completos, completo ? 1 : 0);
+        EXPECT_EQ (repintados->zonas,
+                   completo ? std::vector<juce::Rectangle<int>> {} : std::vector<juce::Rectangle<int>> { medidor });
+        EXPECT_NEAR (SondaEditor::tiempo (*editor), 0.1 * (tick / 3), 1e-12);
+    }
+}
+
+TEST_F (VentanaTest, TheTimerStartsWithTheWindowAndRunsOnTheMessageLoop)
+{
+    procesador.nivelEntrada = 1.0f;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    EXPECT_GT (SondaEditor::medidorEntrada (*editor), 0.9f);
+    EXPECT_GT (SondaEditor::tiempo (*editor), 0.0);
+}
+
+// The logo link opens the maker's page only for a click released on it.
+TEST_F (VentanaTest, TheLogoLinkOpensThePageOnlyForAClickReleasedOnIt)
+{
+    auto& enlace = SondaEditor::enlace (*editor);
+    std::vector<juce::String> abiertas;
+    enlace.abrir = [&] (const juce::URL& url) { abiertas.push_back (url.toString (true)); };
+
+    struct Caso
+    {
+        juce::Point<float> pulsado, suelto;
+        bool arrastrado;
+        int abre;
+    };
+    const Caso casos[] = {
+        { { 100, 36 }, { 100, 36 }, false, 1 }, { { 0, 0 }, { 211, 71 }, false, 1 },
+        { { 100, 36 }, { 140, 36 }, true, 0 },  { { 100, 36 }, { 212, 36 }, false, 0 },
+        { { 100, 36 }, { 100, -1 }, false, 0 }, { { 100, 36 }, { -1, 36 }, false, 0 },
+    };
+    auto& componente = static_cast<juce::Component&> (enlace);
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.suelto.toString());
+        abiertas.clear();
+        componente.mouseUp (banco::raton (componente, caso.suelto, caso.pulsado, caso.arrastrado));
+        EXPECT_EQ ((int) abiertas.size(), caso.abre);
+        if (!abiertas.empty())
+        {
+            EXPECT_EQ (abiertas[0], juce::String ("https://") + FERVOX_WEB_HOST);
+        }
+    }
+
+    // A double-click is two clicks.
+    abiertas.clear();
+    componente.mouseUp (banco::clic (componente, { 50, 30 }));
+    componente.mouseUp (banco::raton (componente, { 50, 30 }, { 50, 30 }, false, {}, 2));
+    EXPECT_EQ (abiertas.size(), 2u);
+
+    EXPECT_EQ (enlace.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    EXPECT_EQ (editor->getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
+}
+
+TEST_F (VentanaTest, TheLogoLinkFollowsTheLogoWidthAtHeight72)
+{
+    auto& enlace = SondaEditor::enlace (*editor);
+    SondaEditor::logo (*editor) = juce::Image (juce::Image::ARGB, 300, 120, true);
+    editor->resized();
+    EXPECT_EQ (enlace.getBounds(), juce::Rectangle<int> (30, 16, 180, 72));
+
+    SondaEditor::logo (*editor) = {}; // an undecodable logo leaves nothing to click
+    editor->resized();
+    EXPECT_EQ (enlace.getWidth(), 0);
+}
+} // namespace

@@ -1,0 +1,305 @@
+// The look-and-feel and the drawing primitives, checked on real renders: the
+// marks of the knobs and switches must land where their geometry puts them.
+
+#include "Banco.h"
+#include "BancoEditor.h"
+#include "editor/CompatJuce.h"
+#include "editor/EstiloFervox.h"
+#include "editor/Primitivas.h"
+#include "editor/Vocabulario.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+namespace id = fervox::idParam;
+namespace col = fervox::col;
+
+const float pi = juce::MathConstants<float>::pi;
+
+enum class Marca
+{
+    blanco,   // the hero's pointer dot
+    amarillo, // value arc of the hero, pointer dot of a small knob, lit switch
+    oscuro,   // the dark body or an unlit track on it
+    tinta,    // the value arc of a small knob
+    sinTinta, // a small knob's track where no value arc runs
+    marcaEncendida,
+    marcaApagada,
+};
+
+::testing::AssertionResult muestra (const juce::Image& imagen, juce::Point<float> p, Marca marca)
+{
+    const auto c = imagen.getPixelAt ((int) std::floor (p.x), (int) std::floor (p.y));
+    auto cerca = [&] (juce::Colour objetivo, int tolerancia)
+    {
+        return std::abs (c.getRed() - objetivo.getRed()) <= tolerancia &&
+               std::abs (c.getGreen() - objetivo.getGreen()) <= tolerancia &&
+               std::abs (c.getBlue() - objetivo.getBlue()) <= tolerancia;
+    };
+    const int gris = c.getGreen();
+    bool bien = false;
+    switch (marca)
+    {
+        case Marca::blanco:
+            bien = cerca (col::blanco, 12);
+            break;
+        case Marca::amarillo:
+            bien = cerca (col::amarillo, 16);
+            break;
+        case Marca::oscuro:
+            bien = c.getRed() < 0x40 && c.getGreen() < 0x40 && c.getBlue() < 0x40;
+            break;
+        case Marca::tinta:
+            bien = cerca (col::tinta, 24);
+            break;
+        case Marca::sinTinta:
+            bien = c.getRed() > 0xC0 && c.getGreen() > 0xB0;
+            break;
+        case Marca::marcaEncendida:
+            bien = gris > 0x68 && gris < 0x98;
+            break; // white at 115/255 on the body
+        case Marca::marcaApagada:
+            bien = gris > 0x28 && gris < 0x50;
+            break; // white at 41/255 on the body
+    }
+    if (bien)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel at " << p.toString() << " is " << c.toDisplayString (true);
+}
+
+// A point at radius r and angle a (clockwise from twelve) around a centre.
+juce::Point<float> polar (juce::Point<float> centro, float r, float a)
+{
+    return centro.getPointOnCircumference (r, a);
+}
+
+class RenderTest : public ::testing::Test
+{
+protected:
+    Procesador procesador;
+    std::unique_ptr<Editor> editor { dynamic_cast<Editor*> (procesador.createEditor()) };
+
+    juce::Image foto() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
+};
+
+// The drive knob is 264 wide at (318, 130): R = 131, arc and pointer at radius 107, ticks from 91 in to 85.
+TEST_F (RenderTest, HeroKnobShowsPointerArcAndTicksWhereItsGeometryPutsThem)
+{
+    const juce::Point<float> c (450.0f, 262.0f);
+    const float inicio = 1.25f * pi, fin = 2.75f * pi;
+    auto marca = [&] (int k) { return polar (c, 88.0f, inicio + (float) k / 6.0f * (fin - inicio)); };
+
+    struct Caso
+    {
+        float drive;
+        juce::Point<float> donde;
+        Marca que;
+    };
+    const Caso casos[] = {
+        { 0.0f, polar (c, 107.0f, inicio), Marca::blanco },    // pointer at the start of the travel
+        { 0.0f, polar (c, 107.0f, 2.0f * pi), Marca::oscuro }, // no value arc at the minimum
+        { 0.0f, polar (c, 107.0f, fin), Marca::oscuro },
+        { 0.0f, marca (1), Marca::marcaApagada },
+        { 12.0f, polar (c, 107.0f, 1.5f * pi), Marca::amarillo }, // arc up to 12 of 30 dB
+        { 12.0f, polar (c, 107.0f, 2.5f * pi), Marca::oscuro },
+        { 12.0f, marca (1), Marca::marcaEncendida }, // 5 dB reached
+        { 12.0f, marca (3), Marca::marcaApagada },   // 15 dB not
+        { 30.0f, polar (c, 107.0f, fin), Marca::blanco },
+        { 30.0f, polar (c, 107.0f, inicio), Marca::amarillo },
+        { 30.0f, polar (c, 107.0f, 2.0f * pi), Marca::amarillo },
+        { 30.0f, marca (3), Marca::marcaEncendida },
+        { 30.0f, marca (5), Marca::marcaEncendida },
+    };
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (juce::String (caso.drive) + " dB");
+        banco::fijar (procesador, id::drive, caso.drive);
+        EXPECT_TRUE (muestra (foto(), caso.donde, caso.que));
+    }
+}
+
+// Small knobs are 78 wide: arc radius 31.68, body radius 25.2, pointer dot 16.632 from the centre.
+TEST_F (RenderTest, SmallKnobsFillFromTheirOriginAndPointAtTheirValue)
+{
+    const juce::Point<float> mezcla (673.0f, 179.0f), salida (797.0f, 179.0f);
+    const float inicio = 1.25f * pi, fin = 2.75f * pi, arriba = 2.0f * pi;
+    const float cero = inicio + (24.0f / 36.0f) * (fin - inicio); // the output knob's zero point
+
+    struct Caso
+    {
+        const char* id;
+        float valor;
+        juce::Point<float> donde;
+        Marca que;
+    };
+    const Caso casos[] = {
+        { id::mezcla, 100.0f, polar (mezcla, 16.632f, fin), Marca::amarillo },
+        { id::mezcla, 100.0f, polar (mezcla, 16.632f, inicio), Marca::oscuro },
+        { id::mezcla, 100.0f, polar (mezcla, 31.68f, arriba), Marca::tinta },
+        { id::mezcla, 0.0f, polar (mezcla, 16.632f, inicio), Marca::amarillo },
+        { id::mezcla, 0.0f, polar (mezcla, 31.68f, arriba), Marca::sinTinta },
+        { id::salida, 0.0f, polar (salida, 16.632f, cero), Marca::amarillo },
+        { id::salida, 0.0f, polar (salida, 31.68f, arriba), Marca::sinTinta },
+        { id::salida, -12.0f, polar (salida, 31.68f, arriba), Marca::tinta }, // from the value up to zero
+        { id::salida, 6.0f, polar (salida, 31.68f, arriba), Marca::sinTinta },
+        { id::salida, 6.0f, polar (salida, 31.68f, 2.375f * pi), Marca::tinta }, // from zero up to the value
+    };
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (juce::String (caso.id) + " " + juce::String (caso.valor));
+        banco::fijar (procesador, caso.id, caso.valor);
+        EXPECT_TRUE (muestra (foto(), caso.donde, caso.que));
+    }
+}
+
+// The switch's light sits 20 px from its left edge on its vertical centre.
+TEST_F (RenderTest, SwitchesLightUpWhenOn)
+{
+    struct Caso
+    {
+        const char* id;
+        float x; // the switch's left edge in the window
+        bool encendido;
+    };
+    for (const auto& caso : { Caso { id::compensar, 622.0f, true }, Caso { id::compensar, 622.0f, false },
+                              Caso { id::techo, 762.0f, true }, Caso { id::techo, 762.0f, false } })
+    {
+        SCOPED_TRACE (juce::String (caso.id) + (caso.encendido ? " on" : " off"));
+        banco::fijar (procesador, caso.id, caso.encendido ? 1.0f : 0.0f);
+        const auto imagen = foto();
+        const juce::Point<float> luz (caso.x + 20.0f, 46.0f), pastilla (caso.x + 6.0f, 46.0f);
+        if (caso.encendido)
+        {
+            EXPECT_TRUE (muestra (imagen, luz, Marca::amarillo));
+            EXPECT_TRUE (muestra (imagen, pastilla, Marca::oscuro));
+        }
+        else
+        {
+            const auto c = imagen.getPixelAt ((int) luz.x, (int) luz.y);
+            EXPECT_TRUE (c.getRed() > 0x90 && c.getRed() < 0xE0) << c.toDisplayString (true); // ink at a quarter
+            EXPECT_TRUE (muestra (imagen, pastilla, Marca::sinTinta));
+        }
+    }
+}
+
+juce::Image dibujarInterruptor (EstiloFervox& estilo, bool encendido, bool resaltado, int ancho = 136)
+{
+    juce::ToggleButton boton ("COMPENSAR");
+    boton.setSize (ancho, 40);
+    boton.setToggleState (encendido, juce::dontSendNotification);
+    juce::Image imagen (juce::Image::ARGB, ancho, 40, true);
+    juce::Graphics g (imagen);
+    estilo.drawToggleButton (g, boton, resaltado, false);
+    return imagen;
+}
+
+bool iguales (const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+TEST (Interruptor, HoverBrightensOnlyTheIdleGlass)
+{
+    EstiloFervox estilo;
+    const auto apagado = dibujarInterruptor (estilo, false, false);
+    const auto apagadoEncima = dibujarInterruptor (estilo, false, true);
+    EXPECT_GT (apagadoEncima.getPixelAt (70, 6).getAlpha(), apagado.getPixelAt (70, 6).getAlpha());
+    EXPECT_TRUE (iguales (dibujarInterruptor (estilo, true, false), dibujarInterruptor (estilo, true, true)));
+
+    // At 44 px there is no room left for the text: it draws nothing beyond the bare switch.
+    EXPECT_TRUE (iguales (dibujarInterruptor (estilo, true, false, 44),
+                          [&]
+                          {
+                              juce::ToggleButton sinTexto ("");
+                              sinTexto.setSize (44, 40);
+                              sinTexto.setToggleState (true, juce::dontSendNotification);
+                              juce::Image imagen (juce::Image::ARGB, 44, 40, true);
+                              juce::Graphics g (imagen);
+                              estilo.drawToggleButton (g, sinTexto, false, false);
+                              return imagen;
+                          }()));
+}
+
+TEST (Estilo, FontsComeFromTheEmbeddedFacesInTwoWeights)
+{
+    EstiloFervox estilo;
+    const auto extra = estilo.fuente (12.0f), media = estilo.fuenteMedia (12.0f);
+    EXPECT_FLOAT_EQ (extra.getHeight(), 12.0f);
+    EXPECT_FLOAT_EQ (media.getHeight(), 12.0f);
+    EXPECT_EQ (extra.getTypefacePtr()->getName(), "Plus Jakarta Sans");
+    EXPECT_EQ (media.getTypefacePtr()->getName(), "Plus Jakarta Sans");
+    EXPECT_GT (fervox::compat::anchoTexto (extra, "COMPENSAR"), fervox::compat::anchoTexto (media, "COMPENSAR"));
+
+    EXPECT_EQ (estilo.findColour (juce::TooltipWindow::backgroundColourId), col::oscuro);
+    EXPECT_EQ (estilo.findColour (juce::TooltipWindow::textColourId), col::blanco);
+    EXPECT_EQ (estilo.findColour (juce::TooltipWindow::outlineColourId), col::oscuro2);
+    EXPECT_EQ (estilo.findColour (juce::Label::textColourId), col::tinta);
+}
+
+// A slider whose ID only begins with "heroe" is a small knob: the match is exact.
+TEST (Estilo, OnlyTheExactHeroIdGetsTheLargeKnob)
+{
+    EstiloFervox estilo;
+    auto dibujar = [&] (const juce::String& idComponente)
+    {
+        juce::Slider s;
+        s.setRange (0.0, 30.0);
+        s.setComponentID (idComponente);
+        juce::Image imagen (juce::Image::ARGB, 264, 264, true);
+        juce::Graphics g (imagen);
+        estilo.drawRotarySlider (g, 0, 0, 264, 264, 0.0f, 1.25f * pi, 2.75f * pi, s);
+        return imagen;
+    };
+    // The hero's dark body fills out to R = 131; the small one's circle is far smaller.
+    const juce::Point<int> bordeCuerpo (132, 8);
+    EXPECT_EQ (dibujar ("heroe").getPixelAt (bordeCuerpo.x, bordeCuerpo.y).getAlpha(), 255);
+    EXPECT_LT (dibujar ("heroe1").getPixelAt (bordeCuerpo.x, bordeCuerpo.y).getAlpha(), 255);
+    EXPECT_LT (dibujar ("").getPixelAt (bordeCuerpo.x, bordeCuerpo.y).getAlpha(), 255);
+}
+
+TEST (Primitivas, GlowSurroundsOnlyTheCoreWhenAsked)
+{
+    auto dibujar = [] (float brillo, juce::Colour color)
+    {
+        juce::Image imagen (juce::Image::ARGB, 60, 40, true);
+        juce::Graphics g (imagen);
+        juce::Path linea;
+        linea.startNewSubPath (10.0f, 20.0f);
+        linea.lineTo (50.0f, 20.0f);
+        fervox::trazoBrillante (g, linea, 2.4f, color, brillo);
+        return imagen;
+    };
+    // Thickness 2.4: the core ends 1.2 px from the line, the widest glow pass 4.44 px from it.
+    const auto sinBrillo = dibujar (0.0f, col::amarillo);
+    const auto conBrillo = dibujar (1.0f, col::amarillo);
+    EXPECT_EQ (sinBrillo.getPixelAt (30, 20).getAlpha(), 255);
+    EXPECT_EQ (sinBrillo.getPixelAt (30, 23).getAlpha(), 0);
+    EXPECT_GT (conBrillo.getPixelAt (30, 23).getAlpha(), 0);
+
+    // A translucent colour keeps its own alpha only on the core pass.
+    const auto translucido = dibujar (1.0f, col::amarillo.withAlpha (0.5f));
+    EXPECT_NEAR (translucido.getPixelAt (30, 23).getAlpha(), conBrillo.getPixelAt (30, 23).getAlpha(), 1);
+    EXPECT_LT (translucido.getPixelAt (30, 20).getAlpha(), 200);
+}
+
+TEST (Primitivas, GlassWithoutIntensityKeepsOnlyItsRim)
+{
+    juce::Image imagen (juce::Image::ARGB, 100, 60, true);
+    {
+        juce::Graphics g (imagen);
+        fervox::vidrio (g, { 10.0f, 10.0f, 80.0f, 40.0f }, 8.0f, 0.0f, true);
+        fervox::oscuroSolido (g, { 2.0f, 2.0f, 0.5f, 0.5f }, 4.0f); // smaller than its rim: still draws
+    }
+    EXPECT_EQ (imagen.getPixelAt (50, 30).getAlpha(), 0);    // no fill
+    EXPECT_EQ (imagen.getPixelAt (50, 55).getAlpha(), 0);    // no shadow
+    EXPECT_GT (imagen.getPixelAt (50, 10).getAlpha(), 0x80); // the top rim
+}
+} // namespace
