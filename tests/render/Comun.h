@@ -104,6 +104,8 @@ inline void escribir (const juce::File& f, const banco::Senal& s, double fs, int
         formato = std::make_unique<juce::FlacAudioFormat>();
     else if (f.hasFileExtension ("aif;aiff"))
         formato = std::make_unique<juce::AiffAudioFormat>();
+    else if (f.hasFileExtension ("ogg"))
+        formato = std::make_unique<juce::OggVorbisAudioFormat>();
     else
         formato = std::make_unique<juce::WavAudioFormat>();
     auto flujo = std::make_unique<juce::FileOutputStream> (f);
@@ -127,7 +129,7 @@ inline Leido leer (const juce::File& f)
 {
     juce::AudioFormatManager m;
     m.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> r (m.createReaderFor (f));
+    std::unique_ptr<juce::AudioFormatReader> r (m.createReaderFor (f.createInputStream()));
     Leido l;
     if (r == nullptr)
         return l;

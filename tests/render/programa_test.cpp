@@ -117,6 +117,16 @@ TEST (Programa, RendersFilesAsTheProcessorDoesAndKeepsTheirShape)
           false,
           1.5f / 8388608.0f },
         { "mono.aiff", 1, 48000.0, 16, { "--bits", "16" }, {}, "salida16.wav", 16, false, 1.5f / 32768.0f },
+        { "vorbis.ogg",
+          2,
+          44100.0,
+          16,
+          { "--techo", "off", "--format", "wav" },
+          { { id::techo, 0.0f } },
+          "sin-extension",
+          32,
+          true,
+          0.0f },
     };
     for (const auto& c : casos)
     {

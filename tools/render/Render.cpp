@@ -36,6 +36,12 @@ juce::AudioFormatManager& formatos()
     return *gestor;
 }
 
+std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
+{
+    // By content, not by name: every known format is asked in turn.
+    return std::unique_ptr<juce::AudioFormatReader> (formatos().createReaderFor (archivo.createInputStream()));
+}
+
 void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
                      const std::vector<std::pair<std::string, float>>& valores)
 {
@@ -245,7 +251,7 @@ std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras)
     if (!entrada.existsAsFile())
         return entrada.isDirectory() ? nombre + " is a folder, not an audio file" : nombre + " does not exist";
 
-    std::unique_ptr<juce::AudioFormatReader> lector (formatos().createReaderFor (entrada));
+    auto lector = abrir (entrada);
     if (lector == nullptr)
         return "cannot read " + nombre + ": not a WAV, AIFF, FLAC or Ogg Vorbis file that can be opened";
     if (lector->numChannels != 1 && lector->numChannels != 2)
@@ -265,7 +271,7 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
 {
     if (auto error = comprobarEntrada (entrada); !error.empty())
         return error;
-    std::unique_ptr<juce::AudioFormatReader> lector (formatos().createReaderFor (entrada));
+    auto lector = abrir (entrada);
     if (lector == nullptr)
         return "cannot read " + entrada.getFullPathName().toStdString();
 

@@ -94,4 +94,7 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
 std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras = nullptr);
 
 juce::AudioFormatManager& formatos();
+
+// A reader for a WAV, AIFF, FLAC or Ogg Vorbis file, recognised by its content; null if none fits.
+std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo);
 } // namespace render
