@@ -287,7 +287,7 @@ Running:
   -q, --quiet         no progress bar and no summary lines
   --demo              synthesise a drums-and-bass loop, render it at the
                       default settings and at the four characters, and draw
-                      demo.png (curves, waveforms, spectra) into -o FOLDER
+                      fervox-demo.png (curves, waveforms, spectra) into -o FOLDER
   -h, --help          this text
 
 A progress bar appears on standard error when it is a terminal; each file gets
