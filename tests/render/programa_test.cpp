@@ -1,0 +1,305 @@
+// The built fervox-render, run as a user runs it: real files in, real files out.
+
+#include "Comun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+namespace id = fervox::idParam;
+using prueba::Ajustes;
+using prueba::Carpeta;
+
+struct Ejecucion
+{
+    int estado = -1; // exit status, or -1 when the program did not exit normally
+    std::string salida, errores;
+};
+
+// Runs the program directly (no shell) in `carpeta`, with its standard output
+// and error in files; `limiteArchivo` bytes caps any file it writes.
+Ejecucion ejecutar (const Carpeta& carpeta, std::vector<std::string> args, rlim_t limiteArchivo = RLIM_INFINITY)
+{
+    const auto salida = carpeta.dir.getSiblingFile (carpeta.dir.getFileName() + ".out");
+    const auto errores = carpeta.dir.getSiblingFile (carpeta.dir.getFileName() + ".err");
+    args.insert (args.begin(), FERVOX_RENDER);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init (&acciones);
+    posix_spawn_file_actions_addopen (&acciones, 1, salida.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC,
+                                      0644);
+    posix_spawn_file_actions_addopen (&acciones, 2, errores.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC,
+                                      0644);
+    const auto antes = juce::File::getCurrentWorkingDirectory();
+    carpeta.dir.setAsCurrentWorkingDirectory();
+
+    rlimit limiteAnterior {};
+    getrlimit (RLIMIT_FSIZE, &limiteAnterior);
+    rlimit limite = limiteAnterior;
+    limite.rlim_cur = limiteArchivo;
+    setrlimit (RLIMIT_FSIZE, &limite);
+    pid_t pid = 0;
+    const int r = posix_spawn (&pid, FERVOX_RENDER, &acciones, nullptr, argv.data(), environ);
+    setrlimit (RLIMIT_FSIZE, &limiteAnterior);
+
+    antes.setAsCurrentWorkingDirectory();
+    posix_spawn_file_actions_destroy (&acciones);
+
+    Ejecucion e;
+    if (r != 0)
+        return e;
+    int estado = 0;
+    waitpid (pid, &estado, 0);
+    e.estado = WIFEXITED (estado) ? WEXITSTATUS (estado) : -1;
+    e.salida = salida.loadFileAsString().toStdString();
+    e.errores = errores.loadFileAsString().toStdString();
+    salida.deleteFile();
+    errores.deleteFile();
+    return e;
+}
+
+size_t lineas (const std::string& texto)
+{
+    return (size_t) std::count (texto.begin(), texto.end(), '\n');
+}
+
+struct CasoArchivo
+{
+    const char* entrada;
+    int canales;
+    double fs;
+    int bitsEntrada;
+    std::vector<std::string> opciones;
+    Ajustes ajustes; // the same settings, for the reference
+    const char* salida;
+    int bitsSalida;
+    bool flotante;
+    float tolerancia; // the output format's quantisation
+};
+
+TEST (Programa, RendersFilesAsTheProcessorDoesAndKeepsTheirShape)
+{
+    const CasoArchivo casos[] = {
+        { "estereo.wav",
+          2,
+          44100.0,
+          32,
+          { "--drive", "18", "--caracter", "duro", "--mezcla", "60", "--salida", "-3", "--compensar", "off", "--techo",
+            "on" },
+          { { id::drive, 18.0f },
+            { id::caracter, 75.0f },
+            { id::mezcla, 60.0f },
+            { id::salida, -3.0f },
+            { id::compensar, 0.0f },
+            { id::techo, 1.0f } },
+          "salida.wav",
+          32,
+          true,
+          0.0f },
+        { "mono.flac",
+          1,
+          96000.0,
+          24,
+          { "--drive=7.26", "--caracter", "suave" },
+          { { id::drive, 7.3f }, { id::caracter, 12.0f } },
+          "salida.flac",
+          24,
+          false,
+          1.5f / 8388608.0f },
+        { "mono.aiff", 1, 48000.0, 16, { "--bits", "16" }, {}, "salida16.wav", 16, false, 1.5f / 32768.0f },
+        { "vorbis.ogg",
+          2,
+          44100.0,
+          16,
+          { "--techo", "off", "--format", "wav" },
+          { { id::techo, 0.0f } },
+          "sin-extension",
+          32,
+          true,
+          0.0f },
+    };
+    for (const auto& c : casos)
+    {
+        Carpeta carpeta;
+        const auto entrada = prueba::musica (c.canales, 30011, c.fs);
+        prueba::escribir (carpeta / c.entrada, entrada, c.fs, c.bitsEntrada);
+        const auto escrita = prueba::leer (carpeta / c.entrada).senal; // what the file really holds
+
+        std::vector<std::string> args { c.entrada, "-o", c.salida };
+        args.insert (args.end(), c.opciones.begin(), c.opciones.end());
+        const auto e = ejecutar (carpeta, args);
+        ASSERT_EQ (e.estado, 0) << e.errores;
+
+        const auto leida = prueba::leer (carpeta / c.salida);
+        EXPECT_EQ (leida.fs, c.fs);
+        EXPECT_EQ (leida.bits, c.bitsSalida);
+        EXPECT_EQ (leida.flotante, c.flotante);
+        ASSERT_EQ (leida.senal.size(), (size_t) c.canales);
+        EXPECT_EQ (leida.senal[0].size(), entrada[0].size());
+        EXPECT_LE (prueba::mayorDiferencia (leida.senal, prueba::referencia (escrita, c.fs, c.ajustes)), c.tolerancia)
+            << c.entrada;
+
+        // One summary line: the files, both levels, the compensation and the speed.
+        EXPECT_EQ (lineas (e.salida), 1u);
+        for (const char* parte : { c.entrada, " -> ", c.salida, "in peak", "out peak", "RMS", "comp ", "real time" })
+            EXPECT_NE (e.salida.find (parte), std::string::npos) << parte << " in " << e.salida;
+    }
+}
+
+TEST (Programa, SeveralInputsInParallelGoToAFolderWithoutAProgressBarOffTerminal)
+{
+    Carpeta carpeta;
+    const char* nombres[] = { "a.wav", "b.wav", "c.wav", "d.wav" };
+    std::vector<banco::Senal> entradas;
+    for (int i = 0; i < 4; ++i)
+    {
+        entradas.push_back (prueba::musica (2, 20000 + 1000 * i, 48000.0));
+        prueba::escribir (carpeta / nombres[i], entradas.back(), 48000.0);
+    }
+    const auto e =
+        ejecutar (carpeta, { "a.wav", "b.wav", "c.wav", "d.wav", "-o", "hechos", "--jobs", "3", "--caracter", "clip" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    EXPECT_EQ (lineas (e.salida), 4u);
+    EXPECT_EQ (e.errores, ""); // standard error is a file here: no bar, nothing else
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto leida = prueba::leer ((carpeta / "hechos").getChildFile (nombres[i]));
+        EXPECT_EQ (prueba::mayorDiferencia (
+                       leida.senal, prueba::referencia (entradas[(size_t) i], 48000.0, { { id::caracter, 94.0f } })),
+                   0.0f)
+            << nombres[i];
+    }
+}
+
+TEST (Programa, StateFilesRoundTripWithTheProcessor)
+{
+    Carpeta carpeta;
+
+    // A host's saved block, loaded and written back untouched, is the same bytes.
+    Procesador host;
+    banco::fijar (host, id::drive, 21.5f);
+    banco::fijar (host, id::techo, 0.0f);
+    juce::MemoryBlock guardado;
+    host.getStateInformation (guardado);
+    ASSERT_TRUE ((carpeta / "host.state").replaceWithData (guardado.getData(), guardado.getSize()));
+    auto e = ejecutar (carpeta, { "--state-in", "host.state", "--state-out", "igual.state" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    juce::MemoryBlock igual;
+    (carpeta / "igual.state").loadFileAsData (igual);
+    EXPECT_EQ (igual, guardado);
+
+    // Options over it are saved as the parameters snap them, and a host reads them back.
+    e = ejecutar (carpeta,
+                  { "--state-in", "host.state", "--mezcla", "42.6", "--salida", "-30", "--state-out", "nuevo.state" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    juce::MemoryBlock nuevo;
+    (carpeta / "nuevo.state").loadFileAsData (nuevo);
+    Procesador otro;
+    otro.setStateInformation (nuevo.getData(), (int) nuevo.getSize());
+    EXPECT_FLOAT_EQ (banco::leer (otro, id::drive), 21.5f);
+    EXPECT_FLOAT_EQ (banco::leer (otro, id::techo), 0.0f);
+    EXPECT_FLOAT_EQ (banco::leer (otro, id::mezcla), 43.0f);
+    EXPECT_FLOAT_EQ (banco::leer (otro, id::salida), -24.0f);
+    EXPECT_FLOAT_EQ (banco::leer (otro, id::caracter), 55.0f);
+
+    // Rendering from the state file sounds as the same settings given as options.
+    const auto entrada = prueba::musica (2, 9000, 44100.0);
+    prueba::escribir (carpeta / "in.wav", entrada, 44100.0);
+    e = ejecutar (carpeta, { "in.wav", "-o", "out.wav", "--state-in", "nuevo.state" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    const Ajustes mismos { { id::drive, 21.5f }, { id::techo, 0.0f }, { id::mezcla, 43.0f }, { id::salida, -24.0f } };
+    EXPECT_EQ (prueba::mayorDiferencia (prueba::leer (carpeta / "out.wav").senal,
+                                        prueba::referencia (entrada, 44100.0, mismos)),
+               0.0f);
+}
+
+struct CasoError
+{
+    const char* nombre;
+    std::vector<std::string> args;
+    const char* mensaje;
+    rlim_t limite = RLIM_INFINITY;
+};
+
+TEST (Programa, ErrorsExitNonZeroAndChangeNothing)
+{
+    const CasoError casos[] = {
+        { "missing input", { "nada.wav", "-o", "out.wav" }, "does not exist" },
+        { "not audio", { "texto.wav", "-o", "out.wav" }, "cannot read" },
+        { "six channels", { "seis.wav", "-o", "out.wav" }, "only mono and stereo" },
+        { "unknown option", { "in.wav", "-o", "out.wav", "--ganancia", "3" }, "unknown option" },
+        { "not a number", { "in.wav", "-o", "out.wav", "--salida", "-3x" }, "is not a number" },
+        { "overwrites its input", { "in.wav", "-o", "in.wav" }, "would overwrite an input" },
+        { "overwrites through a link", { "in.wav", "-o", "enlace.wav" }, "would overwrite an input" },
+        { "overwrites another input", { "in.wav", "otra.wav", "-o", "." }, "would overwrite an input" },
+        { "state over an input", { "in.wav", "-o", "out.wav", "--state-out", "in.wav" }, "would overwrite an input" },
+        { "state that is not one", { "in.wav", "-o", "out.wav", "--state-in", "texto.wav" }, "not a Fervox 808 state" },
+        { "one bad input of two", { "in.wav", "nada.wav", "-o", "lote" }, "does not exist" },
+        { "unknown extension", { "in.wav", "-o", "out.mp3" }, "should end in .wav or .flac" },
+        { "disk full", { "in.wav", "-o", "out.wav" }, "cannot write", 64 * 1024 },
+    };
+    for (const auto& c : casos)
+    {
+        Carpeta carpeta;
+        prueba::escribir (carpeta / "in.wav", prueba::musica (2, 96000, 48000.0), 48000.0);
+        prueba::escribir (carpeta / "otra.wav", prueba::musica (1, 1000, 48000.0), 48000.0);
+        prueba::escribir (carpeta / "seis.wav", prueba::musica (6, 1000, 48000.0), 48000.0);
+        (carpeta / "texto.wav").replaceWithText ("no es audio");
+        (carpeta / "in.wav").createSymbolicLink (carpeta / "enlace.wav", true);
+        const auto antes = carpeta.contenido();
+        juce::MemoryBlock original;
+        (carpeta / "in.wav").loadFileAsData (original);
+
+        const auto e = ejecutar (carpeta, c.args, c.limite);
+        EXPECT_NE (e.estado, 0) << c.nombre;
+        EXPECT_NE (e.estado, -1) << c.nombre << ": did not exit by itself";
+        EXPECT_NE (e.errores.find (c.mensaje), std::string::npos) << c.nombre << ": " << e.errores;
+        EXPECT_EQ (carpeta.contenido(), antes) << c.nombre;
+        juce::MemoryBlock despues;
+        (carpeta / "in.wav").loadFileAsData (despues);
+        EXPECT_EQ (despues, original) << c.nombre;
+    }
+}
+
+TEST (Programa, DemoWritesTheLoopItsRendersAndThePicture)
+{
+    Carpeta carpeta;
+    const auto e = ejecutar (carpeta, { "--demo", "-o", "demo" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    const auto demo = carpeta / "demo";
+    const auto entrada = prueba::leer (demo.getChildFile ("fervox-demo-entrada.wav"));
+    ASSERT_EQ (entrada.senal.size(), 2u);
+    for (const char* nombre : { "defecto", "suave", "calido", "duro", "clip" })
+    {
+        const auto f = demo.getChildFile (juce::String ("fervox-demo-") + nombre + ".wav");
+        const auto leida = prueba::leer (f);
+        ASSERT_EQ (leida.senal.size(), 2u) << nombre;
+        EXPECT_EQ (leida.senal[0].size(), entrada.senal[0].size()) << nombre;
+        EXPECT_NE (e.salida.find (f.getFullPathName().toStdString()), std::string::npos) << nombre;
+    }
+    const auto imagen = juce::ImageFileFormat::loadFrom (demo.getChildFile ("fervox-demo.png"));
+    EXPECT_EQ (imagen.getWidth(), 1200);
+    EXPECT_EQ (imagen.getHeight(), 900);
+    EXPECT_NE (e.salida.find ("Demo written to " + demo.getFullPathName().toStdString()), std::string::npos);
+}
+
+TEST (Programa, HelpListsEveryOption)
+{
+    Carpeta carpeta;
+    const auto e = ejecutar (carpeta, { "--help" });
+    EXPECT_EQ (e.estado, 0);
+    for (const char* o : { "--drive", "--caracter", "--mezcla", "--salida", "--compensar", "--techo", "--state-in",
+                           "--state-out", "--jobs", "--raw", "--fade-in", "--bits", "--format", "--demo" })
+        EXPECT_NE (e.salida.find (o), std::string::npos) << o;
+}
+} // namespace

@@ -1,0 +1,132 @@
+#include "Plan.h"
+
+#include <filesystem>
+
+namespace render
+{
+juce::File archivoDe (const std::string& ruta)
+{
+    // Relative paths are taken from the working folder; a path is only ever a path.
+    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (juce::CharPointer_UTF8 (ruta.c_str())));
+}
+
+bool mismoArchivo (const juce::File& a, const juce::File& b)
+{
+    if (a == b)
+        return true;
+    namespace fs = std::filesystem;
+    std::error_code e1, e2;
+    const auto ra = fs::weakly_canonical (fs::path (a.getFullPathName().toStdString()), e1);
+    const auto rb = fs::weakly_canonical (fs::path (b.getFullPathName().toStdString()), e2);
+    if (!e1 && !e2 && ra == rb)
+        return true;
+    std::error_code e3;
+    return a.exists() && b.exists() && fs::equivalent (ra, rb, e3) && !e3;
+}
+
+std::string comprobarEstado (const juce::MemoryBlock& bloque)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (bloque.getData(), (int) bloque.getSize());
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase ("FERVOX808"))
+        return "is not a Fervox 808 state block";
+    return {};
+}
+
+namespace
+{
+std::string ruta (const juce::File& f)
+{
+    return f.getFullPathName().toStdString();
+}
+} // namespace
+
+Plan planificar (const Opciones& o)
+{
+    Plan plan;
+    auto fallo = [&plan] (std::string texto)
+    {
+        plan.error = std::move (texto);
+        return plan;
+    };
+
+    std::vector<juce::File> leidos; // every file read: nothing may be written over them
+
+    if (!o.estadoEntrada.empty())
+    {
+        const auto f = archivoDe (o.estadoEntrada);
+        if (!f.existsAsFile())
+            return fallo ("--state-in: " + ruta (f) + " does not exist");
+        if (!f.loadFileAsData (plan.estado))
+            return fallo ("--state-in: cannot read " + ruta (f));
+        if (auto e = comprobarEstado (plan.estado); !e.empty())
+            return fallo ("--state-in: " + ruta (f) + " " + e);
+        leidos.push_back (f);
+    }
+
+    for (const auto& e : o.entradas)
+    {
+        Tarea t;
+        t.entrada = archivoDe (e);
+        if (auto error = comprobarEntrada (t.entrada, &t.muestras); !error.empty())
+            return fallo (error);
+        leidos.push_back (t.entrada);
+        plan.tareas.push_back (t);
+    }
+
+    // Where the outputs go and in which format.
+    if (!o.salida.empty() && !o.entradas.empty())
+    {
+        const auto destino = archivoDe (o.salida);
+        const bool aCarpeta = o.entradas.size() > 1 || destino.isDirectory();
+        auto formato = o.formato;
+        if (aCarpeta)
+        {
+            if (destino.existsAsFile())
+                return fallo ("-o " + ruta (destino) + " is a file; several inputs need an output folder");
+            if (!destino.isDirectory())
+                plan.carpetaSalida = destino;
+        }
+        else if (formato == Formato::segunDestino)
+        {
+            const auto ext = destino.getFileExtension().toLowerCase();
+            if (ext == ".flac")
+                formato = Formato::flac;
+            else if (ext == ".wav" || ext == ".wave")
+                formato = Formato::wav;
+            else
+                return fallo ("-o " + ruta (destino) + ": the name should end in .wav or .flac (or give --format)");
+        }
+        plan.escritura.formato = formato == Formato::flac ? Destino::flac : Destino::wav;
+        plan.escritura.bits = o.bits != 0 ? o.bits : (plan.escritura.formato == Destino::flac ? 24 : 32);
+        if (plan.escritura.formato == Destino::flac && plan.escritura.bits == 32)
+            return fallo ("FLAC holds 16 or 24 bits; 32-bit float needs WAV");
+
+        const auto extension = plan.escritura.formato == Destino::flac ? ".flac" : ".wav";
+        for (auto& t : plan.tareas)
+            t.salida = aCarpeta ? destino.getChildFile (t.entrada.getFileNameWithoutExtension() + extension) : destino;
+    }
+
+    if (!o.estadoSalida.empty())
+        plan.estadoSalida = archivoDe (o.estadoSalida);
+
+    // No output may land on a file that is read, or on another output.
+    std::vector<juce::File> escritos;
+    for (const auto& t : plan.tareas)
+        escritos.push_back (t.salida);
+    if (plan.estadoSalida != juce::File())
+        escritos.push_back (plan.estadoSalida);
+    for (size_t i = 0; i < escritos.size(); ++i)
+    {
+        for (const auto& l : leidos)
+            if (mismoArchivo (escritos[i], l))
+                return fallo ("the output " + ruta (escritos[i]) + " would overwrite an input");
+        for (size_t j = 0; j < i; ++j)
+            if (mismoArchivo (escritos[i], escritos[j]))
+                return fallo ("two outputs would be written to " + ruta (escritos[i]) +
+                              " (inputs with the same name?)");
+        if (escritos[i].isDirectory())
+            return fallo ("the output " + ruta (escritos[i]) + " is a folder");
+    }
+    return plan;
+}
+} // namespace render

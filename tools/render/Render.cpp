@@ -1,0 +1,307 @@
+#include "Render.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render
+{
+void Medida::anotar (const juce::AudioBuffer<float>& b, int inicio, int n) noexcept
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+    {
+        const float* x = b.getReadPointer (ch, inicio);
+        for (int i = 0; i < n; ++i)
+        {
+            pico = std::max (pico, std::abs (x[i]));
+            sumaCuadrados += (double) x[i] * (double) x[i];
+        }
+    }
+    valores += (juce::int64) n * b.getNumChannels();
+}
+
+float Medida::rms() const noexcept
+{
+    return valores > 0 ? (float) std::sqrt (sumaCuadrados / (double) valores) : 0.0f;
+}
+
+juce::AudioFormatManager& formatos()
+{
+    // Made once, before any worker thread asks; afterwards only read.
+    static const std::unique_ptr<juce::AudioFormatManager> gestor = []
+    {
+        auto g = std::make_unique<juce::AudioFormatManager>();
+        g->registerBasicFormats();
+        return g;
+    }();
+    return *gestor;
+}
+
+std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
+{
+    // By content, not by name: every known format is asked in turn.
+    return std::unique_ptr<juce::AudioFormatReader> (formatos().createReaderFor (archivo.createInputStream()));
+}
+
+void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
+                     const std::vector<std::pair<std::string, float>>& valores)
+{
+    if (estado.getSize() > 0)
+        p.setStateInformation (estado.getData(), (int) estado.getSize());
+    for (const auto& [id, valor] : valores)
+        if (auto* parametro = p.parametros.getParameter (id))
+            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
+}
+
+void prepararAsentado (Procesador& p, int canales, double frecuencia, int bloque, bool fundido)
+{
+    const auto conjunto = canales == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout capa;
+    capa.inputBuses.add (conjunto);
+    capa.outputBuses.add (conjunto);
+    p.setBusesLayout (capa);
+    p.setRateAndBufferSizeDetails (frecuencia, bloque);
+    p.prepareToPlay (frecuencia, bloque);
+    if (fundido)
+        return;
+
+    // A prepare snaps every ramp to its present target, and the targets are
+    // taken from the parameters at the start of each block. An empty block
+    // moves the targets to the parameters without advancing anything; the
+    // second prepare then starts afresh with the ramps already there.
+    juce::AudioBuffer<float> vacio (canales, 0);
+    juce::MidiBuffer midi;
+    p.processBlock (vacio, midi);
+    p.prepareToPlay (frecuencia, bloque);
+}
+
+bool procesarFlujo (Procesador& p, const Modo& modo, int canales, juce::int64 total, const Lector& leer,
+                    const Escritor& escribir, Resumen& resumen, const Avance& avance)
+{
+    const int latencia = p.getLatencySamples();
+    const juce::int64 totalProceso = total + latencia; // the input, then the tail flushed with silence
+    const int bloque = std::max (1, modo.bloque);
+
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    juce::MidiBuffer midi;
+    for (juce::int64 pos = 0; pos < totalProceso; pos += bloque)
+    {
+        const int n = (int) std::min<juce::int64> (bloque, totalProceso - pos);
+        const int deEntrada = (int) std::clamp<juce::int64> (total - pos, 0, n);
+
+        buffer.setSize (canales, n, false, false, true);
+        buffer.clear();
+        if (deEntrada > 0 && !leer (buffer, pos, deEntrada))
+            return false;
+        resumen.entrada.anotar (buffer, 0, deEntrada);
+
+        p.processBlock (buffer, midi);
+
+        const int saltar = modo.crudo ? 0 : (int) std::clamp<juce::int64> (latencia - pos, 0, n);
+        if (saltar < n)
+        {
+            juce::AudioBuffer<float> parte (buffer.getArrayOfWritePointers(), canales, saltar, n - saltar);
+            resumen.salida.anotar (parte, 0, n - saltar);
+            if (!escribir (parte, n - saltar))
+                return false;
+        }
+        if (avance)
+            avance (std::min (pos + n, total));
+    }
+    resumen.compensacionDb = p.compensacionDb.load();
+    resumen.muestras = total;
+    return true;
+}
+
+juce::AudioBuffer<float> procesarBuffer (Procesador& p, const Modo& modo, const juce::AudioBuffer<float>& entrada,
+                                         double frecuencia, Resumen* resumen)
+{
+    const int canales = entrada.getNumChannels();
+    const int latencia = p.getLatencySamples();
+    juce::AudioBuffer<float> salida (canales, entrada.getNumSamples() + (modo.crudo ? latencia : 0));
+    int escritas = 0;
+    Resumen propio;
+    auto& r = resumen != nullptr ? *resumen : propio;
+    r.frecuencia = frecuencia;
+    procesarFlujo (
+        p, modo, canales, entrada.getNumSamples(),
+        [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+        {
+            for (int ch = 0; ch < canales; ++ch)
+                b.copyFrom (ch, 0, entrada, ch, (int) desde, n);
+            return true;
+        },
+        [&] (const juce::AudioBuffer<float>& b, int n)
+        {
+            for (int ch = 0; ch < canales; ++ch)
+                salida.copyFrom (ch, escritas, b, ch, 0, n);
+            escritas += n;
+            return true;
+        },
+        r);
+    return salida;
+}
+
+namespace
+{
+// Lends a stream to a writer that deletes what it is given, so that the file
+// can still be flushed, checked and closed after the writer has finished.
+class FlujoPrestado : public juce::OutputStream
+{
+public:
+    explicit FlujoPrestado (juce::OutputStream& d)
+        : destino (d)
+    {
+    }
+
+    void flush() override { destino.flush(); }
+    bool setPosition (juce::int64 p) override { return destino.setPosition (p); }
+    juce::int64 getPosition() override { return destino.getPosition(); }
+    bool write (const void* datos, size_t bytes) override
+    {
+        alcanzado = std::max (alcanzado, destino.getPosition() + (juce::int64) bytes);
+        const bool ok = destino.write (datos, bytes);
+        fallo = fallo || !ok;
+        return ok;
+    }
+
+    juce::int64 alcanzado = 0;
+    bool fallo = false;
+
+private:
+    juce::OutputStream& destino;
+};
+
+std::string razon (const juce::File& f, const juce::Result& r)
+{
+    return "cannot write " + f.getFullPathName().toStdString() + ": " +
+           (r.failed() ? r.getErrorMessage().toStdString() : std::string ("the write failed (disk full?)"));
+}
+
+// Writes through a temporary sibling and renames it into place when complete.
+std::string escribirPorTemporal (const juce::File& destino,
+                                 const std::function<bool (FlujoPrestado&, juce::Result&)>& contenido)
+{
+    if (destino.isDirectory())
+        return destino.getFullPathName().toStdString() + " is a folder";
+    if (!destino.getParentDirectory().isDirectory())
+        return "cannot write " + destino.getFullPathName().toStdString() + ": its folder does not exist";
+
+    juce::TemporaryFile temporal (destino, juce::TemporaryFile::useHiddenFile);
+    juce::int64 esperado = 0;
+    {
+        juce::FileOutputStream archivo (temporal.getFile());
+        if (archivo.failedToOpen())
+            return razon (destino, archivo.getStatus());
+
+        FlujoPrestado flujo (archivo);
+        juce::Result motivo = juce::Result::ok();
+        const bool ok = contenido (flujo, motivo);
+        if (motivo.failed())
+            return motivo.getErrorMessage().toStdString();
+        archivo.flush();
+        if (!ok || flujo.fallo || archivo.getStatus().failed())
+            return razon (destino, archivo.getStatus());
+        esperado = flujo.alcanzado;
+    }
+    if (temporal.getFile().getSize() != esperado)
+        return razon (destino, juce::Result::ok());
+    if (!temporal.overwriteTargetFileWithTemporary())
+        return "cannot move the finished file into place as " + destino.getFullPathName().toStdString();
+    return {};
+}
+} // namespace
+
+std::string escribirAudio (const juce::File& destino, const Escritura& escritura, double frecuencia, int canales,
+                           const Relleno& rellenar)
+{
+    return escribirPorTemporal (
+        destino,
+        [&] (FlujoPrestado& flujo, juce::Result& motivo)
+        {
+            juce::WavAudioFormat wav;
+            juce::FlacAudioFormat flac;
+            juce::AudioFormat& formato =
+                escritura.formato == Destino::flac ? static_cast<juce::AudioFormat&> (flac) : wav;
+
+            auto prestado = std::make_unique<FlujoPrestado> (static_cast<juce::OutputStream&> (flujo));
+            std::unique_ptr<juce::AudioFormatWriter> escritor (
+                formato.createWriterFor (prestado.get(), frecuencia, (unsigned int) canales, escritura.bits, {}, 0));
+            if (escritor == nullptr)
+            {
+                motivo = juce::Result::fail (formato.getFormatName() + " cannot hold " + juce::String (escritura.bits) +
+                                             "-bit audio at " + juce::String (frecuencia) + " Hz");
+                return false;
+            }
+            prestado.release(); // the writer owns the lender now
+            const bool ok = rellenar (*escritor);
+            escritor.reset(); // finishes the header or the encoder's last frame
+            return ok;
+        });
+}
+
+std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& datos)
+{
+    return escribirPorTemporal (destino, [&] (FlujoPrestado& flujo, juce::Result&)
+                                { return flujo.write (datos.getData(), datos.getSize()); });
+}
+
+std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras)
+{
+    const auto nombre = entrada.getFullPathName().toStdString();
+    if (!entrada.existsAsFile())
+        return entrada.isDirectory() ? nombre + " is a folder, not an audio file" : nombre + " does not exist";
+
+    auto lector = abrir (entrada);
+    if (lector == nullptr)
+        return "cannot read " + nombre + ": not a WAV, AIFF, FLAC or Ogg Vorbis file that can be opened";
+    if (lector->numChannels != 1 && lector->numChannels != 2)
+        return nombre + " has " + std::to_string (lector->numChannels) +
+               " channels; only mono and stereo files can be rendered";
+    if (!(lector->sampleRate >= 8000.0 && lector->sampleRate <= 768000.0))
+        return nombre + " has an unusable sample rate (" + std::to_string (lector->sampleRate) + " Hz)";
+    if (muestras != nullptr)
+        *muestras = lector->lengthInSamples;
+    return {};
+}
+
+std::string renderizarArchivo (const juce::File& entrada, const juce::File& salida, const Escritura& escritura,
+                               const juce::MemoryBlock& estado,
+                               const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
+                               Resumen& resumen, const Avance& avance)
+{
+    if (auto error = comprobarEntrada (entrada); !error.empty())
+        return error;
+    auto lector = abrir (entrada);
+    if (lector == nullptr)
+        return "cannot read " + entrada.getFullPathName().toStdString();
+
+    const auto inicio = juce::Time::getMillisecondCounterHiRes();
+    const int canales = (int) lector->numChannels;
+    resumen = {};
+    resumen.frecuencia = lector->sampleRate;
+
+    Procesador p;
+    aplicarAjustes (p, estado, valores);
+    prepararAsentado (p, canales, lector->sampleRate, modo.bloque, modo.fundido);
+
+    bool lecturaFallida = false;
+    auto error = escribirAudio (salida, escritura, lector->sampleRate, canales,
+                                [&] (juce::AudioFormatWriter& w)
+                                {
+                                    return procesarFlujo (
+                                        p, modo, canales, lector->lengthInSamples,
+                                        [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+                                        {
+                                            lecturaFallida = !lector->read (&b, 0, n, desde, true, true);
+                                            return !lecturaFallida;
+                                        },
+                                        [&] (const juce::AudioBuffer<float>& b, int n)
+                                        { return w.writeFromAudioSampleBuffer (b, 0, n); },
+                                        resumen, avance);
+                                });
+    if (lecturaFallida)
+        return "cannot read " + entrada.getFullPathName().toStdString() + ": the audio data is damaged";
+    resumen.segundos = (juce::Time::getMillisecondCounterHiRes() - inicio) / 1000.0;
+    return error;
+}
+} // namespace render
