@@ -30,7 +30,6 @@ constexpr float yCeldas = 240.0f;
 constexpr float altoCeldas = 30.0f;
 constexpr float separacionCeldas = 6.0f;
 constexpr int numCaracteres = 4;
-constexpr std::array<float, numCaracteres> valorDeCelda { 12.0f, 43.0f, 75.0f, 94.0f };
 
 // Meter scale: -48 dB and below is an empty bar, 0 dB and above a full one.
 constexpr float sueloDb = -60.0f;
@@ -154,7 +153,7 @@ void Editor::mouseUp (const juce::MouseEvent& e)
         if (celdaCaracter (i).contains (e.position))
         {
             parametro->beginChangeGesture();
-            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valorDeCelda[(size_t) i]));
+            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valoresCaracter[i]));
             parametro->endChangeGesture();
         }
     }
