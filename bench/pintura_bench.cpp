@@ -120,15 +120,16 @@ void CadenciaDelTimer (benchmark::State& estado)
         b.moverReloj();
         b.pintar (ventana);
     }
-    // Seconds spent per ten cycles, that is per second of the window's life.
-    estado.counters["parte_de_un_nucleo"] = benchmark::Counter ((double) estado.iterations() / ciclosPorSegundo,
-                                                                benchmark::Counter::kIsRate
-                                                                    | benchmark::Counter::kInvert);
+    // Seconds of processor time per ten cycles, that is per second of the window's life:
+    // the share of one core that the cadence costs (painting runs on one thread).
+    estado.counters["parte_de_un_nucleo"] = benchmark::Counter (
+        (double) estado.iterations() / ciclosPorSegundo, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void escalas (benchmark::internal::Benchmark* b)
 {
-    b->ArgName ("escala")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond)->UseRealTime();
+    // Timed in processor time: the machine may be busy with other work, and painting uses one thread.
+    b->ArgName ("escala")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 }
 } // namespace
 

@@ -226,8 +226,10 @@ TEST_P (CurvaTest, TheCurvePassesItsPointsAndStaysOnTheScreen)
 INSTANTIATE_TEST_SUITE_P (
     Ajustes, CurvaTest,
     ::testing::Values (
-        Curva { 12.0f, 55.0f, { { 70.0f, 380.0f }, { 117.5f, 380.0f }, { 165.0f, 337.0f }, { 212.5f, 304.34f },
-                                { 260.0f, 303.49f } } },
+        Curva {
+            12.0f,
+            55.0f,
+            { { 70.0f, 380.0f }, { 117.5f, 380.0f }, { 165.0f, 337.0f }, { 212.5f, 304.34f }, { 260.0f, 303.49f } } },
         Curva { 0.0f, 0.0f, { { 70.0f, 369.75f }, { 165.0f, 337.0f }, { 260.0f, 304.25f } } },
         Curva { 0.0f, 50.0f, { { 70.0f, 374.84f }, { 260.0f, 311.06f } } },
         Curva { 30.0f, 100.0f, { { 90.0f, 380.0f }, { 165.0f, 337.0f }, { 240.0f, 294.0f } } },
@@ -341,14 +343,15 @@ TEST_F (PinturaTest, TheFooterAndTheDriveCaptionAreCentredOnTheCanvas)
 
 TEST (Lecturas, KnobAndCompensationReadOuts)
 {
-    const std::pair<float, const char*> porcentajes[] = { { 0.0f, "0 %" }, { 100.0f, "100 %" }, { 54.5f, "55 %" },
-                                                          { 55.0f, "55 %" }, { 12.4f, "12 %" } };
+    const std::pair<float, const char*> porcentajes[] = {
+        { 0.0f, "0 %" }, { 100.0f, "100 %" }, { 54.5f, "55 %" }, { 55.0f, "55 %" }, { 12.4f, "12 %" }
+    };
     for (auto [v, t] : porcentajes)
         EXPECT_EQ (lectura::porcentaje (v), t) << v;
 
-    const std::pair<float, const char*> decibelios[] = { { 0.0f, "0.0 dB" },     { 0.1f, "+0.1 dB" },
-                                                         { 0.04f, "0.0 dB" },    { -24.0f, "-24.0 dB" },
-                                                         { 12.0f, "+12.0 dB" },  { -6.02f, "-6.0 dB" } };
+    const std::pair<float, const char*> decibelios[] = { { 0.0f, "0.0 dB" },    { 0.1f, "+0.1 dB" },
+                                                         { 0.04f, "0.0 dB" },   { -24.0f, "-24.0 dB" },
+                                                         { 12.0f, "+12.0 dB" }, { -6.02f, "-6.0 dB" } };
     for (auto [v, t] : decibelios)
         EXPECT_EQ (lectura::decibelios (v), t) << v;
 
@@ -361,7 +364,7 @@ TEST (Lecturas, KnobAndCompensationReadOuts)
 TEST (Lecturas, PeakNumbersAndTheirColour)
 {
     const juce::String infinito = fervox::texto ("-\xe2\x88\x9e");
-    const std::pair<float, juce::String> picos[] = { { 0.5f, "-6.0" },   { 0.001f, infinito }, { 0.0f, infinito },
+    const std::pair<float, juce::String> picos[] = { { 0.5f, "-6.0" },    { 0.001f, infinito },  { 0.0f, infinito },
                                                      { -1.0f, infinito }, { 0.00113f, "-58.9" }, { 1.19f, "1.5" },
                                                      { 1.0f, "0.0" } };
     for (const auto& [p, t] : picos)

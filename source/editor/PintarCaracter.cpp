@@ -35,7 +35,7 @@ constexpr float margenCurvaY = 12.0f;
 const juce::Colour colorCruz = juce::Colours::white.withAlpha ((juce::uint8) 0x0F);
 const juce::Colour colorDiagonal = juce::Colours::white.withAlpha ((juce::uint8) 0x24);
 const float trazosDiagonal[] = { 3.0f, 4.0f }; // drawn, skipped
-constexpr int segmentosCurva = 120;          // 121 points from x = -1 to 1
+constexpr int segmentosCurva = 120;            // 121 points from x = -1 to 1
 constexpr float grosorCurva = 2.4f;
 constexpr float brilloCurva = 0.65f;
 

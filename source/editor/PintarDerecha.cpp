@@ -92,7 +92,8 @@ void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
     {
         g.setColour (col::blanco.withAlpha (alfaEtiqueta));
         g.setFont (estilo.fuenteMedia (alturaEtiqueta));
-        g.drawText (etiqueta, juce::Rectangle<float> (area.getX(), y - altoEtiqueta / 2.0f, anchoEtiqueta, altoEtiqueta),
+        g.drawText (etiqueta,
+                    juce::Rectangle<float> (area.getX(), y - altoEtiqueta / 2.0f, anchoEtiqueta, altoEtiqueta),
                     juce::Justification::centredLeft, true);
 
         const juce::Rectangle<float> pista (area.getX() + inicioPista, y - altoPista / 2.0f,
@@ -139,7 +140,7 @@ void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
     g.setColour (activa ? col::amarillo : col::blanco.withAlpha (alfaApagado));
     g.setFont (estilo.fuente (alturaValorCompensacion));
     g.drawText (lectura::compensacion (activa, procesador.compensacionDb.load()),
-                juce::Rectangle<float> (area.getRight() - anchoValorCompensacion, yCompensacion,
-                                        anchoValorCompensacion, altoCompensacion),
+                juce::Rectangle<float> (area.getRight() - anchoValorCompensacion, yCompensacion, anchoValorCompensacion,
+                                        altoCompensacion),
                 juce::Justification::centredRight, true);
 }

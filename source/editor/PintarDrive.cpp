@@ -39,8 +39,8 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
 
         const auto centroHalo = mando.getCentre().translated (0.0f, -alturaHalo);
         const auto claro = col::amarilloClaro;
-        g.setGradientFill ({ claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0),
-                             bordeDegradadoHalo, true });
+        g.setGradientFill (
+            { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
         g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
 
         juce::DropShadow (colorSombra, radioSombra, caidaSombra).drawForPath (g, circulo);
@@ -50,7 +50,7 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
     {
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         rotulo::centrado (g, estilo.fuenteMedia (rotulo::altura).withExtraKerningFactor (rotulo::espaciado),
-                          lectura::rotuloSaturacion (valorParametro (idParam::caracter)), mando.getCentreX(),
-                          yRotulo, rotulo::altoCaja);
+                          lectura::rotuloSaturacion (valorParametro (idParam::caracter)), mando.getCentreX(), yRotulo,
+                          rotulo::altoCaja);
     }
 }

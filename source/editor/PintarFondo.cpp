@@ -78,8 +78,8 @@ constexpr float contornoMonograma = 1.6f;
 
 void pintarVineta (juce::Graphics& g)
 {
-    juce::ColourGradient vineta (juce::Colours::transparentBlack, centroLienzo, tinta (alfaVineta),
-                                 lienzo.getTopLeft(), true);
+    juce::ColourGradient vineta (juce::Colours::transparentBlack, centroLienzo, tinta (alfaVineta), lienzo.getTopLeft(),
+                                 true);
     vineta.addColour (inicioVineta, juce::Colours::transparentBlack);
     g.setGradientFill (vineta);
     g.fillRect (lienzo);
@@ -112,8 +112,8 @@ void pintarMonograma (juce::Graphics& g)
     for (int glifo = 0; glifo < 3; ++glifo)
     {
         const auto desplazamiento = juce::AffineTransform::translation ((float) glifo * pasoGlifo, 0.0f);
-        monograma.addRoundedRectangle (juce::Rectangle<float> (anchoGlifo, altoGlifo)
-                                           .transformedBy (desplazamiento), radioGlifo);
+        monograma.addRoundedRectangle (juce::Rectangle<float> (anchoGlifo, altoGlifo).transformedBy (desplazamiento),
+                                       radioGlifo);
         const bool esCero = glifo == 1;
         if (esCero)
         {
@@ -127,9 +127,8 @@ void pintarMonograma (juce::Graphics& g)
     }
 
     const auto centro = monograma.getBounds().getCentre();
-    monograma.applyTransform (juce::AffineTransform::translation (-centro)
-                                  .sheared (inclinacionMonograma, 0.0f)
-                                  .translated (centroMonograma));
+    monograma.applyTransform (
+        juce::AffineTransform::translation (-centro).sheared (inclinacionMonograma, 0.0f).translated (centroMonograma));
 
     g.setColour (tinta (alfaRellenoMonograma));
     g.fillPath (monograma);
@@ -147,8 +146,8 @@ void fervox::pintarDecorado (juce::Graphics& g)
 
 void Editor::pintarFondo (juce::Graphics& g)
 {
-    juce::ColourGradient diagonal (col::amarilloClaro, lienzo.getTopLeft(), col::amarilloHondo,
-                                   lienzo.getBottomRight(), false);
+    juce::ColourGradient diagonal (col::amarilloClaro, lienzo.getTopLeft(), col::amarilloHondo, lienzo.getBottomRight(),
+                                   false);
     diagonal.addColour (0.5, col::amarillo);
     g.setGradientFill (diagonal);
     g.fillRect (lienzo);

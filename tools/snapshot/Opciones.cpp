@@ -52,7 +52,8 @@ Lectura leerOpciones (const std::vector<std::string>& argumentos)
             return { o, {} };
         }
 
-        const bool conValor = a == "--scale" || a == "--set" || a == "--peaks" || a == "--compensation" || a == "--time";
+        const bool conValor =
+            a == "--scale" || a == "--set" || a == "--peaks" || a == "--compensation" || a == "--time";
         if (!conValor)
         {
             if (a.rfind ("-", 0) == 0 && a.size() > 1)
