@@ -20,11 +20,6 @@ constexpr int frecuenciaTimer = 30;
 const float anguloInicio = juce::MathConstants<float>::pi * 1.25f;
 const float anguloFin = juce::MathConstants<float>::pi * 2.75f;
 
-// The logo and its link: drawn at this place, scaled to this height.
-constexpr float xLogo = 30.0f;
-constexpr float yLogo = 16.0f;
-constexpr float altoLogo = 72.0f;
-
 // The row of character names: four cells 6 px apart spanning the curve screen's width.
 constexpr float yCeldas = 240.0f;
 constexpr float altoCeldas = 30.0f;
@@ -39,6 +34,7 @@ constexpr float caida = 0.1f;        // slow fall
 constexpr int ticksPorFotograma = 3; // a full repaint and a backdrop step every third tick
 constexpr double pasoTiempo = 0.1;
 constexpr int margenMedidor = 2;
+constexpr int ticksParaAsentar = 200; // a falling bar is within 1e-9 of its rest after this many
 
 const char* const ayudaDrive = "Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial.";
 const char* const ayudaCaracter = "De Suave (redondo) a Clip (corte seco y agresivo).";
@@ -130,9 +126,9 @@ void Editor::resized()
     mandoSalida.slider.setBounds (758, 140, 78, 78);
 }
 
-void Editor::paint (juce::Graphics& g)
+float Editor::valorParametro (const char* id) const
 {
-    g.fillAll (col::amarillo);
+    return procesador.parametros.getRawParameterValue (id)->load();
 }
 
 juce::Rectangle<float> Editor::celdaCaracter (int indice)
@@ -175,4 +171,15 @@ void Editor::timerCallback()
     {
         repaint (pantallaMedidor.toNearestInt().expanded (margenMedidor));
     }
+}
+
+void Editor::ponerReloj (double segundos)
+{
+    tiempo = segundos;
+}
+
+void Editor::asentarMedidores()
+{
+    for (int i = 0; i < ticksParaAsentar; ++i)
+        timerCallback();
 }
