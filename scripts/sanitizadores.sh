@@ -17,7 +17,7 @@ configurar() # carpeta, flags de compilación, flags de enlace, opciones extra..
     cmake -S "$raiz" -B "$carpeta" "${clang[@]}" \
         -DCMAKE_C_FLAGS="$compilar" -DCMAKE_CXX_FLAGS="$compilar" \
         -DCMAKE_EXE_LINKER_FLAGS="$enlazar" -DCMAKE_SHARED_LINKER_FLAGS="$enlazar" \
-        -DCMAKE_MODULE_LINKER_FLAGS="$enlazar" "$@"
+        -DCMAKE_MODULE_LINKER_FLAGS="$enlazar" -DFERVOX_SANITIZADO=ON "$@"
 }
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite"
@@ -25,7 +25,8 @@ asan="$raiz/build-asan"
 configurar "$asan" \
     "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
     "-fsanitize=address,undefined" -DFERVOX_FUZZ=ON
-cmake --build "$asan" --parallel "$(nproc)"
+# The build runs a helper that loads the LV2 module to write its description.
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$asan" --parallel "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
