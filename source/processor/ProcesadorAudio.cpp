@@ -43,10 +43,12 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     const int canales = std::max (1, getTotalNumOutputChannels());
     const int muestras = std::max (1, samplesPerBlock);
 
-    sobremuestreo = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-    sobremuestreo->initProcessing ((size_t) muestras);
-    setLatencySamples ((int) std::lround (sobremuestreo->getLatencyInSamples()));
+    sobremuestreo.reset();
+    sobremuestreo = std::make_unique<fervox::Sobremuestreador> (canales, muestras, nucleos);
+    setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
+    punteros.assign ((size_t) canales, nullptr);
+    driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
+    caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
@@ -118,11 +120,11 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
 
     const float rmsEntrada = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
 
-    juce::dsp::AudioBlock<float> bloque (buffer.getArrayOfWritePointers(), (size_t) canales, (size_t) inicio,
-                                         (size_t) muestras);
-    auto alto = sobremuestreo->processSamplesUp (bloque);
-    saturar (alto, muestras);
-    sobremuestreo->processSamplesDown (bloque);
+    for (int ch = 0; ch < canales; ++ch)
+        punteros[(size_t) ch] = buffer.getWritePointer (ch, inicio);
+    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
+    saturar (alto, canales, muestras);
+    sobremuestreo->bajar (punteros.data(), muestras);
 
     const float rmsHumedo = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
 
@@ -133,29 +135,36 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoEntrada, picoSalida);
 }
 
-void Procesador::saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noexcept
+void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
 {
     // The drive and character ramps step once per host sample and hold for its
-    // oversampled samples; the curve's segment is chosen once for all channels.
-    const int factor = (int) sobremuestreo->getOversamplingFactor();
-    const auto canales = alto.getNumChannels();
-
+    // oversampled samples.
+    constexpr int factor = fervox::Sobremuestreador::factor;
     for (int i = 0; i < muestras; ++i)
     {
         const float g = rampaDrive.getNextValue();
         const float t = 2.0f * rampaCaracter.getNextValue();
-        const auto desde = (size_t) (i * factor);
-
-        for (size_t ch = 0; ch < canales; ++ch)
+        for (int k = 0; k < factor; ++k)
         {
-            float* s = alto.getChannelPointer (ch) + desde;
-            if (t <= 1.0f)
-                for (int k = 0; k < factor; ++k)
-                    s[k] = fervox::tramoSuaveCalido (s[k] * g, t);
-            else
-                for (int k = 0; k < factor; ++k)
-                    s[k] = fervox::tramoCalidoClip (s[k] * g, t);
+            driveAlto[(size_t) (i * factor + k)] = g;
+            caracterAlto[(size_t) (i * factor + k)] = t;
         }
+    }
+
+    // The curve's segment is chosen per host sample; it can only change where
+    // the character ramp crosses the middle, so whole runs share one kernel.
+    for (int desde = 0; desde < muestras;)
+    {
+        const bool primerTramo = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
+        int hasta = desde + 1;
+        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerTramo)
+            ++hasta;
+
+        const auto curva = primerTramo ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
+        const auto m = (size_t) (desde * factor);
+        for (int ch = 0; ch < canales; ++ch)
+            curva (alto[ch] + m, driveAlto.data() + m, caracterAlto.data() + m, (hasta - desde) * factor);
+        desde = hasta;
     }
 }
 
