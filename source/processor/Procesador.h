@@ -68,6 +68,8 @@ private:
     void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                            bool techo, float& picoEntrada, float& picoSalida) noexcept;
+    void llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept;
+    void retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept;
     float retrasarSeco (int canal, float limpio) noexcept;
     void avanzarSeco() noexcept;
     void publicarPicos (float picoEntrada, float picoSalida) noexcept;
@@ -80,6 +82,8 @@ private:
     std::vector<float*> punteros;      // each channel at the start of a slice
     std::vector<float> driveAlto;      // the drive gain per oversampled sample
     std::vector<float> caracterAlto;   // 2 x caracter per oversampled sample
+    size_t altoLleno = 0;              // how much of both holds one held value
+    juce::AudioBuffer<float> rampaTramo; // a slice's mix, output and compensation gains, and a delayed channel
 
     Rampa rampaDrive;
     Rampa rampaCaracter;

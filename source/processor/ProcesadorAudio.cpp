@@ -49,6 +49,8 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     punteros.assign ((size_t) canales, nullptr);
     driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
+    rampaTramo.setSize (4, muestras);
+    altoLleno = 0;
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
@@ -140,6 +142,25 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     // The drive and character ramps step once per host sample and hold for its
     // oversampled samples.
     constexpr int factor = fervox::Sobremuestreador::factor;
+    const auto total = (size_t) (muestras * factor);
+    const bool constantes = ! rampaDrive.isSmoothing() && ! rampaCaracter.isSmoothing();
+    if (constantes)
+    {
+        // Held controls: the arrays keep their values from block to block.
+        const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
+        if (total > altoLleno || driveAlto[0] != g || caracterAlto[0] != t)
+        {
+            std::fill (driveAlto.begin(), driveAlto.end(), g);
+            std::fill (caracterAlto.begin(), caracterAlto.end(), t);
+            altoLleno = driveAlto.size();
+        }
+        const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
+        for (int ch = 0; ch < canales; ++ch)
+            curva (alto[ch], driveAlto.data(), caracterAlto.data(), (int) total);
+        return;
+    }
+
+    altoLleno = 0;
     for (int i = 0; i < muestras; ++i)
     {
         const float g = rampaDrive.getNextValue();
@@ -168,42 +189,81 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     }
 }
 
+void Procesador::llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept
+{
+    if (rampa.isSmoothing())
+        for (int i = 0; i < muestras; ++i)
+            valores[i] = rampa.getNextValue();
+    else
+        std::fill (valores, valores + muestras, rampa.getTargetValue());
+}
+
+void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept
+{
+    // The same circular line as retrasarSeco, a block at a time: the first
+    // `latencia` samples come out of the line, the rest straight from the
+    // block, and the block's last `latencia` samples are left in the line.
+    const int latencia = getLatencySamples();
+    if (latencia <= 0)
+    {
+        std::copy (limpio, limpio + muestras, seco);
+        return;
+    }
+    float* linea = lineasSeco[(size_t) canal].data();
+    for (int i = 0; i < std::min (muestras, latencia); ++i)
+        seco[i] = linea[(posSeco + i) % latencia];
+    for (int i = latencia; i < muestras; ++i)
+        seco[i] = limpio[i - latencia];
+    for (int i = std::max (0, muestras - latencia); i < muestras; ++i)
+        linea[(posSeco + i) % latencia] = limpio[i];
+}
+
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                                    bool techo, float& picoEntrada, float& picoSalida) noexcept
 {
-    float* const* humedo = buffer.getArrayOfWritePointers();
-    const float* const* limpio = bufferSeco.getArrayOfReadPointers();
+    float* const w = rampaTramo.getWritePointer (0);
+    float* const gSalida = rampaTramo.getWritePointer (1);
+    float* const gComp = rampaTramo.getWritePointer (2);
+    llenarRampa (rampaMezcla, w, muestras);
+    llenarRampa (rampaSalida, gSalida, muestras);
+    llenarRampa (rampaCompensacion, gComp, muestras);
 
-    for (int i = 0; i < muestras; ++i)
+    for (int ch = 0; ch < canales; ++ch)
     {
-        const float w = rampaMezcla.getNextValue();
-        const float gSalida = rampaSalida.getNextValue();
-        const float gComp = rampaCompensacion.getNextValue();
+        const float* limpio = bufferSeco.getReadPointer (ch);
+        const auto rango = juce::FloatVectorOperations::findMinAndMax (limpio, muestras);
+        picoEntrada = std::max ({ picoEntrada, rango.getEnd(), -rango.getStart() });
 
-        for (int ch = 0; ch < canales; ++ch)
+        float* seco = rampaTramo.getWritePointer (3);
+        retrasarTramo (ch, limpio, seco, muestras);
+
+        float* muestra = buffer.getWritePointer (ch, inicio);
+        for (int i = 0; i < muestras; ++i)
+            muestra[i] = muestra[i] * w[i] * gComp[i] + seco[i] * (1.0f - w[i]);
+
+        // The DC blocker waits on its own last output; the rest rides along.
+        float entradaPrevia = dcEntradaPrevia[(size_t) ch], salidaPrevia = dcSalidaPrevia[(size_t) ch];
+        float pico = picoSalida;
+        for (int i = 0; i < muestras; ++i)
         {
-            const float d = limpio[ch][i];
+            const float x = muestra[i];
+            const float y = coefDc * salidaPrevia + (x - entradaPrevia);
+            entradaPrevia = x;
+            salidaPrevia = y;
 
-            const float seco = retrasarSeco (ch, d);
-
-            float& muestra = humedo[ch][inicio + i];
-            const float x = muestra * w * gComp + seco * (1.0f - w);
-
-            const float y = coefDc * dcSalidaPrevia[(size_t) ch] + (x - dcEntradaPrevia[(size_t) ch]);
-            dcEntradaPrevia[(size_t) ch] = x;
-            dcSalidaPrevia[(size_t) ch] = y;
-
-            float salida = y * gSalida;
+            float salida = y * gSalida[i];
             if (techo)
                 salida = std::clamp (salida, -1.0f, 1.0f);
-            muestra = salida;
-
-            picoSalida = std::max (picoSalida, std::abs (salida));
-            picoEntrada = std::max (picoEntrada, std::abs (d));
+            muestra[i] = salida;
+            pico = std::max (pico, std::abs (salida));
         }
-
-        avanzarSeco();
+        dcEntradaPrevia[(size_t) ch] = entradaPrevia;
+        dcSalidaPrevia[(size_t) ch] = salidaPrevia;
+        picoSalida = pico;
     }
+
+    if (const int latencia = getLatencySamples(); latencia > 0)
+        posSeco = (posSeco + muestras) % latencia;
 }
 
 float Procesador::retrasarSeco (int canal, float limpio) noexcept
