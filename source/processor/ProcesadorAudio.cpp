@@ -36,6 +36,62 @@ void sanearEntrada (float* muestras, int cuantas) noexcept
         muestras[i] = std::clamp (x, -entradaMaxima, entradaMaxima);
     }
 }
+// The RMS level as juce::AudioBuffer::getRMSLevel computes it (float squares
+// summed in double), in four interleaved sums so the adds need not wait on
+// each other.
+float nivelRms (const float* x, int n) noexcept
+{
+    if (n <= 0)
+        return 0.0f;
+    double suma[4] = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+        {
+            const float cuadrado = x[i + k] * x[i + k];
+            suma[k] += cuadrado;
+        }
+    for (; i < n; ++i)
+    {
+        const float cuadrado = x[i] * x[i];
+        suma[0] += cuadrado;
+    }
+    return (float) std::sqrt (((suma[0] + suma[1]) + (suma[2] + suma[3])) / n);
+}
+
+// The DC blocker, output gain and ceiling over C channels side by side: each
+// channel's blocker waits on its own last output, so two run at once.
+template <std::size_t C>
+float terminar (float* const* muestra, float* entradaPrevia, float* salidaPrevia, float coef, const float* gSalida,
+                bool techo, int muestras, float pico) noexcept
+{
+    float xp[C], yp[C];
+    for (std::size_t c = 0; c < C; ++c)
+    {
+        xp[c] = entradaPrevia[c];
+        yp[c] = salidaPrevia[c];
+    }
+    for (int i = 0; i < muestras; ++i)
+        for (std::size_t c = 0; c < C; ++c)
+        {
+            const float x = muestra[c][i];
+            const float y = coef * yp[c] + (x - xp[c]);
+            xp[c] = x;
+            yp[c] = y;
+
+            float salida = y * gSalida[i];
+            if (techo)
+                salida = std::clamp (salida, -1.0f, 1.0f);
+            muestra[c][i] = salida;
+            pico = std::max (pico, std::abs (salida));
+        }
+    for (std::size_t c = 0; c < C; ++c)
+    {
+        entradaPrevia[c] = xp[c];
+        salidaPrevia[c] = yp[c];
+    }
+    return pico;
+}
 } // namespace
 
 void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -120,7 +176,7 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     for (int ch = 0; ch < canales; ++ch)
         bufferSeco.copyFrom (ch, 0, buffer, ch, inicio, muestras);
 
-    const float rmsEntrada = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
+    const float rmsEntrada = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
 
     for (int ch = 0; ch < canales; ++ch)
         punteros[(size_t) ch] = buffer.getWritePointer (ch, inicio);
@@ -128,7 +184,7 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     saturar (alto, canales, muestras);
     sobremuestreo->bajar (punteros.data(), muestras);
 
-    const float rmsHumedo = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
+    const float rmsHumedo = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
 
     if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
         rampaCompensacion.setTargetValue (
@@ -240,27 +296,15 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
         float* muestra = buffer.getWritePointer (ch, inicio);
         for (int i = 0; i < muestras; ++i)
             muestra[i] = muestra[i] * w[i] * gComp[i] + seco[i] * (1.0f - w[i]);
-
-        // The DC blocker waits on its own last output; the rest rides along.
-        float entradaPrevia = dcEntradaPrevia[(size_t) ch], salidaPrevia = dcSalidaPrevia[(size_t) ch];
-        float pico = picoSalida;
-        for (int i = 0; i < muestras; ++i)
-        {
-            const float x = muestra[i];
-            const float y = coefDc * salidaPrevia + (x - entradaPrevia);
-            entradaPrevia = x;
-            salidaPrevia = y;
-
-            float salida = y * gSalida[i];
-            if (techo)
-                salida = std::clamp (salida, -1.0f, 1.0f);
-            muestra[i] = salida;
-            pico = std::max (pico, std::abs (salida));
-        }
-        dcEntradaPrevia[(size_t) ch] = entradaPrevia;
-        dcSalidaPrevia[(size_t) ch] = salidaPrevia;
-        picoSalida = pico;
     }
+
+    int ch = 0;
+    for (; ch + 1 < canales; ch += 2)
+        picoSalida = terminar<2> (punteros.data() + ch, dcEntradaPrevia.data() + ch, dcSalidaPrevia.data() + ch, coefDc,
+                                  gSalida, techo, muestras, picoSalida);
+    if (ch < canales)
+        picoSalida = terminar<1> (punteros.data() + ch, dcEntradaPrevia.data() + ch, dcSalidaPrevia.data() + ch, coefDc,
+                                  gSalida, techo, muestras, picoSalida);
 
     if (const int latencia = getLatencySamples(); latencia > 0)
         posSeco = (posSeco + muestras) % latencia;
