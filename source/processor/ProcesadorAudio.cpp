@@ -266,12 +266,25 @@ void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int
         return;
     }
     float* linea = lineasSeco[(size_t) canal].data();
-    for (int i = 0; i < std::min (muestras, latencia); ++i)
-        seco[i] = linea[(posSeco + i) % latencia];
-    for (int i = latencia; i < muestras; ++i)
-        seco[i] = limpio[i - latencia];
-    for (int i = std::max (0, muestras - latencia); i < muestras; ++i)
-        linea[(posSeco + i) % latencia] = limpio[i];
+    const auto copiarAnillo = [latencia] (const float* desde, int posicion, float* hacia, int cuantas, bool leer) {
+        // `cuantas` <= latencia samples starting at ring position `posicion`, in at most two pieces.
+        const int primera = std::min (cuantas, latencia - posicion);
+        if (leer)
+        {
+            std::copy (desde + posicion, desde + posicion + primera, hacia);
+            std::copy (desde, desde + (cuantas - primera), hacia + primera);
+        }
+        else
+        {
+            std::copy (desde, desde + primera, hacia + posicion);
+            std::copy (desde + primera, desde + cuantas, hacia);
+        }
+    };
+    const int desdeLinea = std::min (muestras, latencia);
+    copiarAnillo (linea, posSeco, seco, desdeLinea, true);
+    std::copy (limpio, limpio + (muestras - desdeLinea), seco + desdeLinea);
+    const int ultimas = std::min (muestras, latencia);
+    copiarAnillo (limpio + (muestras - ultimas), (posSeco + muestras - ultimas) % latencia, linea, ultimas, false);
 }
 
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
