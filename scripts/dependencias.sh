@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need (skips what is there).
+# Installs the Debian 12 packages the build and the tests need, plus any named
+# as arguments (skips what is there).
 set -euo pipefail
 
 paquetes=(
@@ -11,6 +12,8 @@ paquetes=(
     libgtest-dev libbenchmark-dev liblilv-dev
     xvfb xauth xdotool imagemagick
 )
+# Callers may ask for more (the sanitizer builds add clang and its runtimes).
+paquetes+=("$@")
 
 faltan=()
 for p in "${paquetes[@]}"; do

@@ -3,6 +3,7 @@
 // A small test bench around a real Procesador: set parameters in their own
 // units, prepare, and push whole signals through in host-sized blocks.
 
+#include "Bloques.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
@@ -12,7 +13,7 @@
 
 namespace banco
 {
-using Senal = std::vector<std::vector<float>>; // [channel][sample]
+using bloques::Senal;
 
 inline void fijar (Procesador& p, const char* id, float valor)
 {
@@ -55,26 +56,7 @@ inline Senal generar (int canales, int muestras, const std::function<float (int,
 }
 
 // Runs the signal through in blocks of `bloque` samples and returns the output.
-inline Senal procesar (Procesador& p, const Senal& entrada, int bloque)
-{
-    const int canales = (int) entrada.size();
-    const int total = (int) entrada[0].size();
-    Senal salida = entrada;
-    juce::AudioBuffer<float> buffer (canales, bloque);
-    juce::MidiBuffer midi;
-    for (int inicio = 0; inicio < total; inicio += bloque)
-    {
-        const int n = std::min (bloque, total - inicio);
-        buffer.setSize (canales, n, false, false, true);
-        for (int ch = 0; ch < canales; ++ch)
-            buffer.copyFrom (ch, 0, entrada[(size_t) ch].data() + inicio, n);
-        p.processBlock (buffer, midi);
-        for (int ch = 0; ch < canales; ++ch)
-            std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n,
-                       salida[(size_t) ch].begin() + inicio);
-    }
-    return salida;
-}
+inline Senal procesar (Procesador& p, const Senal& entrada, int bloque) { return bloques::procesar (p, entrada, bloque); }
 
 // Runs silence long enough for every ramp and filter to settle.
 inline void asentar (Procesador& p, int canales, int bloque, int muestras = 8192)

@@ -28,10 +28,28 @@ public:
     static float& medidorSalida (Editor& e) { return e.medidorSalida; }
     static float picoEntrada (const Editor& e) { return e.picoEntrada; }
     static float picoSalida (const Editor& e) { return e.picoSalida; }
+    static juce::Image& fondoCache (Editor& e) { return e.fondoCache; }
+    static float escalaCache (const Editor& e) { return e.escalaCache; }
+    static juce::Image& fondoReducido (Editor& e) { return e.fondoReducido; }
+    static juce::Image& fondoAnimado (Editor& e) { return e.fondoAnimado; }
+    static double tiempoFondo (const Editor& e) { return e.tiempoFondo; }
+    static const juce::Image& tesela() { return Editor::tesela(); }
 };
 
 namespace banco
 {
+// The whole window painted offscreen as a display of the given scale would paint it,
+// children included; `zona` limits the paint as a partial repaint does.
+inline juce::Image pintar (Editor& e, float escala = 1.0f, juce::Rectangle<int> zona = { 0, 0, 900, 480 })
+{
+    juce::Image imagen (juce::Image::RGB, juce::roundToInt (900.0f * escala), juce::roundToInt (480.0f * escala), true);
+    juce::Graphics g (imagen);
+    g.addTransform (juce::AffineTransform::scale (escala));
+    g.reduceClipRegion (zona);
+    e.paintEntireComponent (g, true);
+    return imagen;
+}
+
 // A mouse event on `c` at `pos`, pressed at `pulsado`, as the framework delivers it.
 inline juce::MouseEvent raton (juce::Component& c, juce::Point<float> pos, juce::Point<float> pulsado,
                                bool arrastrado = false, juce::ModifierKeys teclas = {}, int clics = 1)

@@ -158,6 +158,10 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
         { "declared length beyond the data",
           bloqueCon (soloDrive, 100000),
           { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "non-finite values",
+          bloqueCon (xmlCon ("FERVOX808", param ("drive", "nan") + param ("salida", "inf") + param ("mezcla", "-inf")
+                                              + param ("caracter", "1e999"))),
+          { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
         { "a PARAM without a value",
           bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
           { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },

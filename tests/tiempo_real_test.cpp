@@ -2,51 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every heap allocation in this test binary passes through here, so a test can
-// count what one call allocates on the calling thread.
-namespace
-{
-thread_local bool contando = false;
-thread_local long asignaciones = 0;
-
-void* asignar (std::size_t n)
-{
-    if (contando)
-        ++asignaciones;
-    if (void* p = std::malloc (n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t n)
-{
-    return asignar (n);
-}
-void* operator new[] (std::size_t n)
-{
-    return asignar (n);
-}
-void operator delete (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p) noexcept
-{
-    std::free (p);
-}
-void operator delete (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
-void operator delete[] (void* p, std::size_t) noexcept
-{
-    std::free (p);
-}
+#include "Asignaciones.h"
 
 namespace
 {
@@ -81,11 +37,8 @@ TEST (TiempoReal, ProcessBlockAllocatesNothingWithinThePreparedSize)
             banco::fijar (p, id::caracter, azar.nextFloat() * 100.0f);
             banco::fijar (p, id::compensar, (float) (vuelta % 2));
 
-            asignaciones = 0;
-            contando = true;
-            p.processBlock (buffer, midi);
-            contando = false;
-            ASSERT_EQ (asignaciones, 0) << "block " << vuelta << " of " << n << " samples";
+            ASSERT_EQ (asignaciones::contar ([&] { p.processBlock (buffer, midi); }), 0)
+                << "block " << vuelta << " of " << n << " samples";
         }
     }
 }

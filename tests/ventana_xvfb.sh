@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Opens the standalone program on a virtual X server and checks that its window
-# appears, stays up and shows the yellow canvas.
+# appears, stays up and shows the painted window: the yellow backdrop and the dark screens.
 #
 #   ventana_xvfb.sh <standalone program> <screenshot.png>
 set -euo pipefail
@@ -21,8 +21,14 @@ sleep 1
 import -window root "$captura"
 kill -0 "$pid" # still running
 
-# The window's yellow is the palette's main yellow; 900 x 480 of the 1280 x 800 screen
-# is about 0.42 of it, less what the knobs and switches cover.
-amarillo=$(convert "$captura" -fill black +opaque '#FFE01A' -fill white -opaque '#FFE01A' -format '%[fx:mean]' info:)
+# The backdrop runs from light to deep yellow under glows, glass and noise: count the
+# pixels that are plainly yellow. 900 x 480 of the 1280 x 800 screen is about 0.42 of
+# it, less the knob, the cards' glass, the screens and the texts: about 0.26.
+amarillo=$(convert "$captura" -fx 'r > 0.8 && g > 0.6 && b < 0.6' -format '%[fx:mean]' info:)
 echo "yellow part of the screen: $amarillo"
-awk -v f="$amarillo" 'BEGIN { exit !(f > 0.25) }'
+awk -v f="$amarillo" 'BEGIN { exit !(f > 0.18) }'
+
+# The two dark screens and the drive knob's body, near black, inside the window's area.
+oscuro=$(convert "$captura" -fx 'r < 0.15 && g < 0.15 && b < 0.15 && r > 0.03' -format '%[fx:mean]' info:)
+echo "dark part of the screen: $oscuro"
+awk -v f="$oscuro" 'BEGIN { exit !(f > 0.05 && f < 0.2) }'

@@ -20,17 +20,11 @@ constexpr int frecuenciaTimer = 30;
 const float anguloInicio = juce::MathConstants<float>::pi * 1.25f;
 const float anguloFin = juce::MathConstants<float>::pi * 2.75f;
 
-// The logo and its link: drawn at this place, scaled to this height.
-constexpr float xLogo = 30.0f;
-constexpr float yLogo = 16.0f;
-constexpr float altoLogo = 72.0f;
-
 // The row of character names: four cells 6 px apart spanning the curve screen's width.
 constexpr float yCeldas = 240.0f;
 constexpr float altoCeldas = 30.0f;
 constexpr float separacionCeldas = 6.0f;
 constexpr int numCaracteres = 4;
-constexpr std::array<float, numCaracteres> valorDeCelda { 12.0f, 43.0f, 75.0f, 94.0f };
 
 // Meter scale: -48 dB and below is an empty bar, 0 dB and above a full one.
 constexpr float sueloDb = -60.0f;
@@ -40,6 +34,7 @@ constexpr float caida = 0.1f;        // slow fall
 constexpr int ticksPorFotograma = 3; // a full repaint and a backdrop step every third tick
 constexpr double pasoTiempo = 0.1;
 constexpr int margenMedidor = 2;
+constexpr int ticksParaAsentar = 200; // a falling bar is within 1e-9 of its rest after this many
 
 const char* const ayudaDrive = "Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial.";
 const char* const ayudaCaracter = "De Suave (redondo) a Clip (corte seco y agresivo).";
@@ -131,9 +126,9 @@ void Editor::resized()
     mandoSalida.slider.setBounds (758, 140, 78, 78);
 }
 
-void Editor::paint (juce::Graphics& g)
+float Editor::valorParametro (const char* id) const
 {
-    g.fillAll (col::amarillo);
+    return procesador.parametros.getRawParameterValue (id)->load();
 }
 
 juce::Rectangle<float> Editor::celdaCaracter (int indice)
@@ -154,7 +149,7 @@ void Editor::mouseUp (const juce::MouseEvent& e)
         if (celdaCaracter (i).contains (e.position))
         {
             parametro->beginChangeGesture();
-            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valorDeCelda[(size_t) i]));
+            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valoresCaracter[i]));
             parametro->endChangeGesture();
         }
     }
@@ -176,4 +171,15 @@ void Editor::timerCallback()
     {
         repaint (pantallaMedidor.toNearestInt().expanded (margenMedidor));
     }
+}
+
+void Editor::ponerReloj (double segundos)
+{
+    tiempo = segundos;
+}
+
+void Editor::asentarMedidores()
+{
+    for (int i = 0; i < ticksParaAsentar; ++i)
+        timerCallback();
 }

@@ -45,9 +45,32 @@ public:
     // Cell i (0 to 3) of the row of character names above the curve screen.
     static juce::Rectangle<float> celdaCaracter (int indice);
 
+    // For pictures of the window made offscreen: the backdrop's clock at a given
+    // time, and the meters brought to rest on the processor's current peaks by
+    // the timer's own ticks (which move the clock too: set it afterwards).
+    void ponerReloj (double segundos);
+    void asentarMedidores();
+
 private:
     void timerCallback() override;
     void prepararMando (Mando&, const juce::String& idParametro);
+
+    // Painting, in layers (Capas.cpp): the static layer at the display's physical
+    // resolution, the animated backdrop drawn small and stretched, and their composite.
+    void construirCapaEstatica (float escala);
+    void componerFondo (float escala);
+    static const juce::Image& tesela();
+
+    // The painters. Each card painter draws its static parts when `estatico` is set
+    // (only while the static layer is built) and its live parts when `dinamico` is set.
+    void pintarFondo (juce::Graphics&);
+    void pintarCabecera (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarPie (juce::Graphics&);
+    void pintarDrive (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarCaracter (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarCurva (juce::Graphics&);
+    void pintarDerecha (juce::Graphics&, bool estatico, bool dinamico);
+    float valorParametro (const char* id) const;
 
     double tiempo = 0.0;       // backdrop clock, about seconds
     juce::Image fondoCache;    // static layer of the window

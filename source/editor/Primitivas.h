@@ -6,6 +6,14 @@
 // keeps nothing; the graphics context is left with the last colour used.
 namespace fervox
 {
+// Corner radii of the panels made of these materials.
+namespace radio
+{
+inline constexpr float tarjeta = 28.0f;  // the two glass cards
+inline constexpr float pantalla = 18.0f; // the two dark screens
+inline constexpr float boton = 15.0f;    // the character buttons
+} // namespace radio
+
 // Translucent glass over the yellow: the cards, idle buttons and switches.
 // `intensidad` scales the fill and the shadow (above 1 is brighter); the rim does not change.
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra);

@@ -29,6 +29,11 @@ inline const juce::Rectangle<float> tarjetaDer { 610.0f, 112.0f, 250.0f, 296.0f 
 inline const juce::Rectangle<float> pantallaCurva { 56.0f, 282.0f, 218.0f, 110.0f };
 inline const juce::Rectangle<float> pantallaMedidor { 626.0f, 264.0f, 218.0f, 128.0f };
 
+// The logo: drawn at this place, scaled to this height; its link covers the same area.
+inline constexpr float xLogo = 30.0f;
+inline constexpr float yLogo = 16.0f;
+inline constexpr float altoLogo = 72.0f;
+
 // UTF-8 texts, indexed by indiceCaracter(); make Strings from them with juce::CharPointer_UTF8.
 inline constexpr const char* nombresCaracter[4] = { "Suave", "Cálido", "Duro", "Clip" };
 inline constexpr const char* mayusculasCaracter[4] = { "SUAVE", "CÁLIDO", "DURO", "CLIP" };

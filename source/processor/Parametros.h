@@ -10,3 +10,10 @@ inline constexpr const char* salida = "salida";
 inline constexpr const char* compensar = "compensar";
 inline constexpr const char* techo = "techo";
 } // namespace fervox::idParam
+
+namespace fervox
+{
+// The four named characters on the curve family ("Suave", "Cálido", "Duro",
+// "Clip"): the values of `caracter` that picking each one sets.
+inline constexpr float valoresCaracter[4] = { 12.0f, 43.0f, 75.0f, 94.0f };
+} // namespace fervox

@@ -3,6 +3,8 @@
 // What the host tests share: the parameter table a host sees, and running
 // audio through a hosted instance in blocks.
 
+#include "../Bloques.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -34,26 +36,7 @@ constexpr int latencia = 61;
 
 inline float normalizado (const ParametroVisto& p, float valor) { return (valor - p.minimo) / (p.maximo - p.minimo); }
 
-// Processes one channel-major signal through the instance, block by block.
-inline std::vector<std::vector<float>> procesar (juce::AudioProcessor& p, std::vector<std::vector<float>> senal,
-                                                 int bloque)
-{
-    const int canales = (int) senal.size();
-    const int total = (int) senal[0].size();
-    juce::AudioBuffer<float> buffer (canales, bloque);
-    juce::MidiBuffer midi;
-    for (int inicio = 0; inicio < total; inicio += bloque)
-    {
-        const int n = std::min (bloque, total - inicio);
-        buffer.setSize (canales, n, false, false, true);
-        for (int ch = 0; ch < canales; ++ch)
-            buffer.copyFrom (ch, 0, senal[(size_t) ch].data() + inicio, n);
-        p.processBlock (buffer, midi);
-        for (int ch = 0; ch < canales; ++ch)
-            std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n, senal[(size_t) ch].begin() + inicio);
-    }
-    return senal;
-}
+using bloques::procesar;
 
 inline std::vector<std::vector<float>> impulso (int canales, int muestras, int donde)
 {

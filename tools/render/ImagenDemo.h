@@ -4,26 +4,13 @@
 // input and output waveforms and spectra.
 
 #include "Demo.h"
+#include "editor/Vocabulario.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 namespace render
 {
-// The window's palette.
-namespace col
-{
-inline const juce::Colour amarillo { 0xFFFFE01A };
-inline const juce::Colour amarilloClaro { 0xFFFFEE6E };
-inline const juce::Colour amarilloHondo { 0xFFF6C700 };
-inline const juce::Colour lima { 0xFFE4F55A };
-inline const juce::Colour naranja { 0xFFFF9A00 };
-inline const juce::Colour ambar { 0xFFFFB800 };
-inline const juce::Colour tinta { 0xFF121214 };
-inline const juce::Colour oscuro { 0xFF141416 };
-inline const juce::Colour oscuro2 { 0xFF1E1E21 };
-inline const juce::Colour blanco { 0xFFF7F7F4 };
-inline const juce::Colour rojo { 0xFFE5482A };
-} // namespace col
+namespace col = fervox::col;
 
 inline constexpr int anchoImagen = 1200;
 inline constexpr int altoImagen = 900;

@@ -3,6 +3,8 @@
 // The command line of fervox-render, parsed into plain values. No JUCE here:
 // the parser is pure and tested on its own.
 
+#include "processor/Parametros.h"
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,10 +60,10 @@ struct BotonCaracter
     float valor;
 };
 inline constexpr BotonCaracter botonesCaracter[] = {
-    { "suave", "Suave", 12.0f },
-    { "calido", "C\xc3\xa1lido", 43.0f },
-    { "duro", "Duro", 75.0f },
-    { "clip", "Clip", 94.0f },
+    { "suave", "Suave", fervox::valoresCaracter[0] },
+    { "calido", "C\xc3\xa1lido", fervox::valoresCaracter[1] },
+    { "duro", "Duro", fervox::valoresCaracter[2] },
+    { "clip", "Clip", fervox::valoresCaracter[3] },
 };
 
 const char* textoAyuda();

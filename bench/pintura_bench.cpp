@@ -1,0 +1,151 @@
+// What painting the window costs, offscreen at display scales 1 and 2: the first
+// paint of a new window (static layer, backdrop and composite all built), a full
+// repaint after the backdrop's clock has moved (composite redrawn), a full repaint
+// with the clock still (composite reused), a repaint of the meter screen alone, and
+// the timer's cadence (two meter repaints and one full repaint with the clock moved,
+// ten times a second) as a share of one core.
+//
+//   fervox-pintura-bench [--benchmark_filter=...]
+
+#include "editor/Editor.h"
+#include "processor/Procesador.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace
+{
+const juce::Rectangle<int> ventana { 0, 0, 900, 480 };
+const juce::Rectangle<int> zonaMedidor { 624, 262, 222, 132 }; // the meter screen grown by 2
+constexpr double pasoReloj = 0.1;
+constexpr double ciclosPorSegundo = 10.0; // the timer's 30 ticks a second are ten cycles of three
+
+// A window with lively meters over a processor at its default settings.
+struct Banco
+{
+    explicit Banco (float escalaPantalla)
+        : escala (escalaPantalla)
+        , imagen (juce::Image::RGB, juce::roundToInt (900.0f * escalaPantalla),
+                  juce::roundToInt (480.0f * escalaPantalla), true)
+    {
+        procesador.nivelEntrada.store (0.5f);
+        procesador.nivelSalida.store (0.7f);
+        procesador.compensacionDb.store (-4.5f);
+        abrir();
+    }
+
+    void abrir()
+    {
+        editor.reset();
+        editor = std::make_unique<Editor> (procesador);
+        editor->asentarMedidores();
+        editor->ponerReloj (reloj);
+    }
+
+    void pintar (juce::Rectangle<int> zona)
+    {
+        juce::Graphics g (imagen);
+        g.addTransform (juce::AffineTransform::scale (escala));
+        g.reduceClipRegion (zona);
+        editor->paintEntireComponent (g, true);
+    }
+
+    void moverReloj()
+    {
+        reloj += pasoReloj;
+        editor->ponerReloj (reloj);
+    }
+
+    float escala;
+    double reloj = 0.0;
+    Procesador procesador;
+    std::unique_ptr<Editor> editor;
+    juce::Image imagen;
+};
+
+float escalaDe (const benchmark::State& estado)
+{
+    return (float) estado.range (0);
+}
+
+void PrimeraPintura (benchmark::State& estado)
+{
+    Banco b (escalaDe (estado));
+    for (auto _ : estado)
+    {
+        estado.PauseTiming();
+        b.abrir();
+        estado.ResumeTiming();
+        b.pintar (ventana);
+    }
+}
+
+void RepintadoConRelojMovido (benchmark::State& estado)
+{
+    Banco b (escalaDe (estado));
+    b.pintar (ventana);
+    for (auto _ : estado)
+    {
+        b.moverReloj();
+        b.pintar (ventana);
+    }
+}
+
+void RepintadoConRelojQuieto (benchmark::State& estado)
+{
+    Banco b (escalaDe (estado));
+    b.pintar (ventana);
+    for (auto _ : estado)
+        b.pintar (ventana);
+}
+
+void RepintadoDelMedidor (benchmark::State& estado)
+{
+    Banco b (escalaDe (estado));
+    b.pintar (ventana);
+    for (auto _ : estado)
+        b.pintar (zonaMedidor);
+}
+
+void CadenciaDelTimer (benchmark::State& estado)
+{
+    Banco b (escalaDe (estado));
+    b.pintar (ventana);
+    for (auto _ : estado)
+    {
+        b.pintar (zonaMedidor);
+        b.pintar (zonaMedidor);
+        b.moverReloj();
+        b.pintar (ventana);
+    }
+    // Seconds of processor time per ten cycles, that is per second of the window's life:
+    // the share of one core that the cadence costs (painting runs on one thread).
+    estado.counters["parte_de_un_nucleo"] = benchmark::Counter (
+        (double) estado.iterations() / ciclosPorSegundo, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void escalas (benchmark::internal::Benchmark* b)
+{
+    // Timed in processor time: the machine may be busy with other work, and painting uses one thread.
+    b->ArgName ("escala")->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+}
+} // namespace
+
+BENCHMARK (PrimeraPintura)->Apply (escalas);
+BENCHMARK (RepintadoConRelojMovido)->Apply (escalas);
+BENCHMARK (RepintadoConRelojQuieto)->Apply (escalas);
+BENCHMARK (RepintadoDelMedidor)->Apply (escalas);
+BENCHMARK (CadenciaDelTimer)->Apply (escalas);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

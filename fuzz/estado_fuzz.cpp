@@ -1,0 +1,66 @@
+// Fuzzes state restore: whatever bytes a damaged or foreign project hands to
+// setStateInformation, the processor must not crash, hang or leak, every
+// parameter must stay within its range and on its interval, and saving again
+// must give a block that restores to the same values.
+
+#include "processor/Procesador.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+struct Entorno
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Procesador restaurado, copia;
+};
+
+Entorno& entorno()
+{
+    static Entorno e;
+    return e;
+}
+
+float valorDe (const juce::RangedAudioParameter& p) { return p.convertFrom0to1 (p.getValue()); }
+
+bool enRangoYEnPaso (const juce::RangedAudioParameter& p)
+{
+    const auto& rango = p.getNormalisableRange();
+    const float v = valorDe (p);
+    if (! (v >= rango.start && v <= rango.end))
+        return false;
+    if (rango.interval <= 0.0f)
+        return true;
+    const float pasos = (v - rango.start) / rango.interval;
+    return std::abs (pasos - std::round (pasos)) < 1e-3f;
+}
+
+void exigir (bool condicion)
+{
+    if (! condicion)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t tamano)
+{
+    auto& e = entorno();
+    e.restaurado.setStateInformation (datos, (int) std::min<std::size_t> (tamano, 1 << 20));
+
+    const auto& parametros = e.restaurado.getParameters();
+    for (auto* p : parametros)
+        exigir (enRangoYEnPaso (*static_cast<juce::RangedAudioParameter*> (p)));
+
+    juce::MemoryBlock guardado;
+    e.restaurado.getStateInformation (guardado);
+    e.copia.setStateInformation (guardado.getData(), (int) guardado.getSize());
+    for (int i = 0; i < parametros.size(); ++i)
+    {
+        const auto& original = *static_cast<juce::RangedAudioParameter*> (parametros[i]);
+        const auto& copiado = *static_cast<juce::RangedAudioParameter*> (e.copia.getParameters()[i]);
+        exigir (std::abs (valorDe (original) - valorDe (copiado)) <= 1e-5f * original.getNormalisableRange().getRange().getLength());
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Reliability run: builds with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs the whole test suite and the state fuzzer
+# (FERVOX_FUZZ_SEGUNDOS, default 60) there, then builds under ThreadSanitizer
+# and runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+"$raiz/scripts/dependencias.sh" clang-14 libclang-rt-14-dev llvm-14
+
+segundos="${FERVOX_FUZZ_SEGUNDOS:-60}"
+clang=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+
+configurar() # carpeta, flags de compilación, flags de enlace, opciones extra...
+{
+    local carpeta="$1" compilar="$2" enlazar="$3"
+    shift 3
+    cmake -S "$raiz" -B "$carpeta" "${clang[@]}" \
+        -DCMAKE_C_FLAGS="$compilar" -DCMAKE_CXX_FLAGS="$compilar" \
+        -DCMAKE_EXE_LINKER_FLAGS="$enlazar" -DCMAKE_SHARED_LINKER_FLAGS="$enlazar" \
+        -DCMAKE_MODULE_LINKER_FLAGS="$enlazar" "$@"
+}
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite"
+asan="$raiz/build-asan"
+configurar "$asan" \
+    "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
+    "-fsanitize=address,undefined" -DFERVOX_FUZZ=ON
+cmake --build "$asan" --parallel "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$asan" --output-on-failure
+
+echo "== State fuzzer, ${segundos} s"
+corpus="$(mktemp -d)"
+trap 'rm -rf "$corpus"' EXIT
+cp "$raiz"/fuzz/corpus/estado/* "$corpus"/
+"$asan/fuzz/fervox-fuzz-estado" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$corpus"
+
+echo "== ThreadSanitizer: concurrency tests"
+tsan="$raiz/build-tsan"
+configurar "$tsan" "-fsanitize=thread -fno-omit-frame-pointer" "-fsanitize=thread"
+cmake --build "$tsan" --parallel "$(nproc)" --target fervox-tests
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$tsan/tests/fervox-tests" --gtest_filter='Concurrencia.*'
+
+echo "== Sanitizers: all clean"

@@ -1,0 +1,59 @@
+#include "Lecturas.h"
+
+#include "Vocabulario.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+namespace fervox::lectura
+{
+namespace
+{
+constexpr float umbralSigno = 0.05f; // a value that would read 0.1 or more gets its plus sign
+constexpr float sueloPicoDb = -60.0f;
+constexpr float umbralInfinito = -59.0f; // at or below this the number reads as minus infinity
+constexpr float topePico = 0.999f;
+} // namespace
+
+juce::String porcentaje (float valor)
+{
+    return juce::String ((int) std::lround (valor)) + " %";
+}
+
+juce::String decibelios (float db)
+{
+    return (db > umbralSigno ? "+" : "") + juce::String (db, 1) + " dB";
+}
+
+juce::String compensacion (bool activa, float db)
+{
+    return activa ? decibelios (db) : juce::String ("OFF");
+}
+
+float decibeliosPico (float pico)
+{
+    return juce::Decibels::gainToDecibels (pico, sueloPicoDb);
+}
+
+juce::String pico (float pico)
+{
+    const float db = decibeliosPico (pico);
+    return db <= umbralInfinito ? texto ("-\xe2\x88\x9e") : juce::String (db, 1);
+}
+
+bool picoAlTope (float pico)
+{
+    return pico >= topePico;
+}
+
+juce::String rotuloSaturacion (float caracter)
+{
+    return texto ("SATURACIÓN · ") + texto (mayusculasCaracter[indiceCaracter (caracter)]);
+}
+
+juce::String pie (const juce::String& web)
+{
+    return "TREMALITH STUDIOS  " + texto ("·") + "  " + web.toUpperCase();
+}
+} // namespace fervox::lectura

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The texts the window writes from live values: knob read-outs, the compensation
+// line, the meters' peak numbers and the captions that name the character.
+namespace fervox::lectura
+{
+// A percentage rounded to the nearest whole number, halves away from zero: "55 %".
+juce::String porcentaje (float valor);
+
+// Decibels with one decimal, a plus sign only above +0.05: "+0.1 dB", "0.0 dB", "-24.0 dB".
+juce::String decibelios (float db);
+
+// The compensation line's value: its gain in decibels while it is on, "OFF" otherwise.
+juce::String compensacion (bool activa, float db);
+
+// A held peak (linear) in decibels, floored at -60.
+float decibeliosPico (float pico);
+
+// A meter's number: the peak in decibels with one decimal and no unit, or "-∞" near the floor.
+juce::String pico (float pico);
+
+// A peak at or within about 0.01 dB of full scale turns its meter red.
+bool picoAlTope (float pico);
+
+// The caption under the drive knob: "SATURACIÓN · " and the character's name in capitals.
+juce::String rotuloSaturacion (float caracter);
+
+// The footer: the maker and its web address in capitals.
+juce::String pie (const juce::String& web);
+} // namespace fervox::lectura

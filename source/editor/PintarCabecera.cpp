@@ -1,0 +1,60 @@
+// The header (the logo with its shadow, the oversampling badge under the switches)
+// and the footer with the maker's name and web address.
+
+#include "Editor.h"
+#include "Lecturas.h"
+#include "Rotulos.h"
+#include "Vocabulario.h"
+
+using namespace fervox;
+
+namespace
+{
+// The logo's shadow is measured in the logo's own pixels and shrinks with it.
+const juce::Colour colorSombraLogo = juce::Colours::black.withAlpha ((juce::uint8) 0x4C);
+constexpr int radioSombraLogo = 34;
+const juce::Point<int> caidaSombraLogo { 0, 10 };
+
+// The badge under the two switches, its right edge at 874.
+const juce::Rectangle<float> cajaInsignia { 620.0f, 72.0f, 254.0f, 14.0f };
+constexpr float alturaInsignia = 10.5f;
+const char* const textoInsignia = "OVERSAMPLING x4  ·  FASE LINEAL";
+
+// The footer, centred on the canvas's middle whatever the web address's length.
+constexpr float centroPie = 450.0f;
+constexpr float yPie = 450.0f;
+constexpr float altoPie = 14.0f;
+constexpr float alturaPie = 9.5f;
+constexpr float espaciadoPie = 0.2f;
+constexpr juce::uint8 alfaPie = 0x73;
+} // namespace
+
+void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
+{
+    if (estatico && logo.isValid())
+    {
+        const float escalaLogo = altoLogo / (float) logo.getHeight();
+        {
+            juce::Graphics::ScopedSaveState estado (g);
+            g.addTransform (juce::AffineTransform::scale (escalaLogo).translated (xLogo, yLogo));
+            juce::DropShadow (colorSombraLogo, radioSombraLogo, caidaSombraLogo).drawForImage (g, logo);
+        }
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.setOpacity (1.0f);
+        g.drawImage (logo, { xLogo, yLogo, (float) logo.getWidth() * escalaLogo, altoLogo });
+    }
+
+    if (dinamico)
+    {
+        g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
+        g.setFont (estilo.fuenteMedia (alturaInsignia));
+        g.drawText (texto (textoInsignia), cajaInsignia, juce::Justification::centredRight, true);
+    }
+}
+
+void Editor::pintarPie (juce::Graphics& g)
+{
+    g.setColour (col::tinta.withAlpha (alfaPie));
+    rotulo::centrado (g, estilo.fuenteMedia (alturaPie).withExtraKerningFactor (espaciadoPie),
+                      lectura::pie (FERVOX_WEB_HOST), centroPie, yPie, altoPie);
+}

@@ -1,0 +1,56 @@
+// The middle of the window: a soft light halo and a drop shadow under the large
+// drive knob (static), and the caption under it naming the character (live).
+// The knob itself, with its value and unit, is drawn by the look-and-feel.
+
+#include "Editor.h"
+#include "Lecturas.h"
+#include "Rotulos.h"
+#include "Vocabulario.h"
+
+#include "processor/Parametros.h"
+
+using namespace fervox;
+
+namespace
+{
+// The halo: a circle of radius 202 centred 20 px above the knob's centre, fading outwards.
+constexpr float radioHalo = 202.0f;
+constexpr float alturaHalo = 20.0f;
+const juce::Point<float> bordeDegradadoHalo { 652.0f, 262.0f };
+constexpr juce::uint8 alfaHalo = 0x8C;
+
+// The knob's shadow falls 18 px downwards.
+const juce::Colour colorSombra = juce::Colours::black.withAlpha ((juce::uint8) 0x66);
+constexpr int radioSombra = 44;
+const juce::Point<int> caidaSombra { 0, 18 };
+
+// The caption, centred under the knob.
+constexpr float yRotulo = 410.0f;
+} // namespace
+
+void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
+{
+    const auto mando = mandoDrive.slider.getBounds().toFloat();
+
+    if (estatico)
+    {
+        juce::Path circulo;
+        circulo.addEllipse (mando);
+
+        const auto centroHalo = mando.getCentre().translated (0.0f, -alturaHalo);
+        const auto claro = col::amarilloClaro;
+        g.setGradientFill (
+            { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
+        g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
+
+        juce::DropShadow (colorSombra, radioSombra, caidaSombra).drawForPath (g, circulo);
+    }
+
+    if (dinamico)
+    {
+        g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
+        rotulo::centrado (g, estilo.fuenteMedia (rotulo::altura).withExtraKerningFactor (rotulo::espaciado),
+                          lectura::rotuloSaturacion (valorParametro (idParam::caracter)), mando.getCentreX(), yRotulo,
+                          rotulo::altoCaja);
+    }
+}

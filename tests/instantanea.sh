@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The snapshot tool as a user runs it: picture sizes at two scales, options in
+# their own units, and usage errors.
+#
+#   instantanea.sh <fervox-snapshot> <scratch folder>
+set -euo pipefail
+
+programa="$1"
+carpeta="$2"
+mkdir -p "$carpeta"
+export DISPLAY=
+
+"$programa" "$carpeta/uno.png"
+"$programa" "$carpeta/dos.png" --scale 2 --set drive=18 --set compensar=0 --peaks 0.5,0.999 \
+    --compensation -3.2 --time 2.5
+test "$(identify -format '%w %h' "$carpeta/uno.png")" = "900 480"
+test "$(identify -format '%w %h' "$carpeta/dos.png")" = "1800 960"
+
+# The input meter at half scale ends about 85.7 px into its track (from x 678, on y 290 at scale 1).
+"$programa" "$carpeta/medidor.png" --peaks 0.5,0
+dentro=$(convert "$carpeta/medidor.png" -format '%[fx:p{760,290}.r > 0.8 ? 1 : 0]' info:)
+fuera=$(convert "$carpeta/medidor.png" -format '%[fx:p{767,290}.r > 0.5 ? 1 : 0]' info:)
+test "$dentro" = 1
+test "$fuera" = 0
+
+# Usage errors exit with 2, an unknown parameter with 1, and write nothing.
+for malo in "--scale" "--scale 0" "--set drive" "--peaks 0.5" "--time x" "--bogus"; do
+    rm -f "$carpeta/malo.png"
+    # shellcheck disable=SC2086
+    if "$programa" "$carpeta/malo.png" $malo 2>/dev/null; then exit 1; else test $? -eq 2; fi
+    test ! -e "$carpeta/malo.png"
+done
+if "$programa" "$carpeta/malo.png" --set volumen=3 2>/dev/null; then exit 1; else test $? -eq 1; fi
+test ! -e "$carpeta/malo.png"
+"$programa" --help | grep -q -- '--compensation'

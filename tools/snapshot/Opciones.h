@@ -1,0 +1,33 @@
+#pragma once
+
+// The command line of fervox-snapshot, parsed into plain values.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace instantanea
+{
+struct Opciones
+{
+    std::string salida; // the PNG to write
+    double escala = 1.0;
+    std::vector<std::pair<std::string, float>> valores; // parameter ID and value in its own units, in order
+    float picoEntrada = 0.0f;                           // the processor's held peaks, linear
+    float picoSalida = 0.0f;
+    float compensacionDb = 0.0f;
+    double segundos = 0.0; // the backdrop's clock
+    bool ayuda = false;
+};
+
+struct Lectura
+{
+    std::optional<Opciones> opciones;
+    std::string error; // set when opciones is empty
+};
+
+Lectura leerOpciones (const std::vector<std::string>& argumentos);
+
+extern const char* const textoAyuda;
+} // namespace instantanea
