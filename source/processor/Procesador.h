@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Nucleos.h"
+#include "Sobremuestreador.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 #include <memory>
@@ -63,15 +65,25 @@ private:
     Ajustes leerAjustes() const noexcept;
     void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                         const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept;
-    void saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noexcept;
+    void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                            bool techo, float& picoEntrada, float& picoSalida) noexcept;
+    void llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept;
+    void retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept;
     float retrasarSeco (int canal, float limpio) noexcept;
     void avanzarSeco() noexcept;
     void publicarPicos (float picoEntrada, float picoSalida) noexcept;
     void publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept;
 
-    std::unique_ptr<juce::dsp::Oversampling<float>> sobremuestreo;
+    // Computes what juce::dsp::Oversampling with our settings computes, several
+    // times faster (see Sobremuestreador.h).
+    std::unique_ptr<fervox::Sobremuestreador> sobremuestreo;
+    const fervox::nucleos::Funciones& nucleos = fervox::nucleos::mejores();
+    std::vector<float*> punteros;      // each channel at the start of a slice
+    std::vector<float> driveAlto;      // the drive gain per oversampled sample
+    std::vector<float> caracterAlto;   // 2 x caracter per oversampled sample
+    size_t altoLleno = 0;              // how much of both holds one held value
+    juce::AudioBuffer<float> rampaTramo; // a slice's mix, output and compensation gains, and a delayed channel
 
     Rampa rampaDrive;
     Rampa rampaCaracter;

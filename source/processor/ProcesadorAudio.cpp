@@ -36,6 +36,62 @@ void sanearEntrada (float* muestras, int cuantas) noexcept
         muestras[i] = std::clamp (x, -entradaMaxima, entradaMaxima);
     }
 }
+// The RMS level as juce::AudioBuffer::getRMSLevel computes it (float squares
+// summed in double), in four interleaved sums so the adds need not wait on
+// each other.
+float nivelRms (const float* x, int n) noexcept
+{
+    if (n <= 0)
+        return 0.0f;
+    double suma[4] = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+        {
+            const float cuadrado = x[i + k] * x[i + k];
+            suma[k] += cuadrado;
+        }
+    for (; i < n; ++i)
+    {
+        const float cuadrado = x[i] * x[i];
+        suma[0] += cuadrado;
+    }
+    return (float) std::sqrt (((suma[0] + suma[1]) + (suma[2] + suma[3])) / n);
+}
+
+// The DC blocker, output gain and ceiling over C channels side by side: each
+// channel's blocker waits on its own last output, so two run at once.
+template <std::size_t C>
+float terminar (float* const* muestra, float* entradaPrevia, float* salidaPrevia, float coef, const float* gSalida,
+                bool techo, int muestras, float pico) noexcept
+{
+    float xp[C], yp[C];
+    for (std::size_t c = 0; c < C; ++c)
+    {
+        xp[c] = entradaPrevia[c];
+        yp[c] = salidaPrevia[c];
+    }
+    for (int i = 0; i < muestras; ++i)
+        for (std::size_t c = 0; c < C; ++c)
+        {
+            const float x = muestra[c][i];
+            const float y = coef * yp[c] + (x - xp[c]);
+            xp[c] = x;
+            yp[c] = y;
+
+            float salida = y * gSalida[i];
+            if (techo)
+                salida = std::clamp (salida, -1.0f, 1.0f);
+            muestra[c][i] = salida;
+            pico = std::max (pico, std::abs (salida));
+        }
+    for (std::size_t c = 0; c < C; ++c)
+    {
+        entradaPrevia[c] = xp[c];
+        salidaPrevia[c] = yp[c];
+    }
+    return pico;
+}
 } // namespace
 
 void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -43,10 +99,14 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     const int canales = std::max (1, getTotalNumOutputChannels());
     const int muestras = std::max (1, samplesPerBlock);
 
-    sobremuestreo = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-    sobremuestreo->initProcessing ((size_t) muestras);
-    setLatencySamples ((int) std::lround (sobremuestreo->getLatencyInSamples()));
+    sobremuestreo.reset();
+    sobremuestreo = std::make_unique<fervox::Sobremuestreador> (canales, muestras, nucleos);
+    setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
+    punteros.assign ((size_t) canales, nullptr);
+    driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
+    caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
+    rampaTramo.setSize (4, muestras);
+    altoLleno = 0;
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
@@ -116,15 +176,15 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     for (int ch = 0; ch < canales; ++ch)
         bufferSeco.copyFrom (ch, 0, buffer, ch, inicio, muestras);
 
-    const float rmsEntrada = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
+    const float rmsEntrada = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
 
-    juce::dsp::AudioBlock<float> bloque (buffer.getArrayOfWritePointers(), (size_t) canales, (size_t) inicio,
-                                         (size_t) muestras);
-    auto alto = sobremuestreo->processSamplesUp (bloque);
-    saturar (alto, muestras);
-    sobremuestreo->processSamplesDown (bloque);
+    for (int ch = 0; ch < canales; ++ch)
+        punteros[(size_t) ch] = buffer.getWritePointer (ch, inicio);
+    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
+    saturar (alto, canales, muestras);
+    sobremuestreo->bajar (punteros.data(), muestras);
 
-    const float rmsHumedo = canales > 0 ? buffer.getRMSLevel (0, inicio, muestras) : 0.0f;
+    const float rmsHumedo = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
 
     if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
         rampaCompensacion.setTargetValue (
@@ -133,68 +193,134 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoEntrada, picoSalida);
 }
 
-void Procesador::saturar (juce::dsp::AudioBlock<float>& alto, int muestras) noexcept
+void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
 {
     // The drive and character ramps step once per host sample and hold for its
-    // oversampled samples; the curve's segment is chosen once for all channels.
-    const int factor = (int) sobremuestreo->getOversamplingFactor();
-    const auto canales = alto.getNumChannels();
+    // oversampled samples.
+    constexpr int factor = fervox::Sobremuestreador::factor;
+    const auto total = (size_t) (muestras * factor);
+    const bool constantes = ! rampaDrive.isSmoothing() && ! rampaCaracter.isSmoothing();
+    if (constantes)
+    {
+        // Held controls: the arrays keep their values from block to block.
+        const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
+        if (total > altoLleno || driveAlto[0] != g || caracterAlto[0] != t)
+        {
+            std::fill (driveAlto.begin(), driveAlto.end(), g);
+            std::fill (caracterAlto.begin(), caracterAlto.end(), t);
+            altoLleno = driveAlto.size();
+        }
+        const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
+        for (int ch = 0; ch < canales; ++ch)
+            curva (alto[ch], driveAlto.data(), caracterAlto.data(), (int) total);
+        return;
+    }
 
+    altoLleno = 0;
     for (int i = 0; i < muestras; ++i)
     {
         const float g = rampaDrive.getNextValue();
         const float t = 2.0f * rampaCaracter.getNextValue();
-        const auto desde = (size_t) (i * factor);
-
-        for (size_t ch = 0; ch < canales; ++ch)
+        for (int k = 0; k < factor; ++k)
         {
-            float* s = alto.getChannelPointer (ch) + desde;
-            if (t <= 1.0f)
-                for (int k = 0; k < factor; ++k)
-                    s[k] = fervox::tramoSuaveCalido (s[k] * g, t);
-            else
-                for (int k = 0; k < factor; ++k)
-                    s[k] = fervox::tramoCalidoClip (s[k] * g, t);
+            driveAlto[(size_t) (i * factor + k)] = g;
+            caracterAlto[(size_t) (i * factor + k)] = t;
         }
     }
+
+    // The curve's segment is chosen per host sample; it can only change where
+    // the character ramp crosses the middle, so whole runs share one kernel.
+    for (int desde = 0; desde < muestras;)
+    {
+        const bool primerTramo = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
+        int hasta = desde + 1;
+        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerTramo)
+            ++hasta;
+
+        const auto curva = primerTramo ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
+        const auto m = (size_t) (desde * factor);
+        for (int ch = 0; ch < canales; ++ch)
+            curva (alto[ch] + m, driveAlto.data() + m, caracterAlto.data() + m, (hasta - desde) * factor);
+        desde = hasta;
+    }
+}
+
+void Procesador::llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept
+{
+    if (rampa.isSmoothing())
+        for (int i = 0; i < muestras; ++i)
+            valores[i] = rampa.getNextValue();
+    else
+        std::fill (valores, valores + muestras, rampa.getTargetValue());
+}
+
+void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept
+{
+    // The same circular line as retrasarSeco, a block at a time: the first
+    // `latencia` samples come out of the line, the rest straight from the
+    // block, and the block's last `latencia` samples are left in the line.
+    const int latencia = getLatencySamples();
+    if (latencia <= 0)
+    {
+        std::copy (limpio, limpio + muestras, seco);
+        return;
+    }
+    float* linea = lineasSeco[(size_t) canal].data();
+    const auto copiarAnillo = [latencia] (const float* desde, int posicion, float* hacia, int cuantas, bool leer) {
+        // `cuantas` <= latencia samples starting at ring position `posicion`, in at most two pieces.
+        const int primera = std::min (cuantas, latencia - posicion);
+        if (leer)
+        {
+            std::copy (desde + posicion, desde + posicion + primera, hacia);
+            std::copy (desde, desde + (cuantas - primera), hacia + primera);
+        }
+        else
+        {
+            std::copy (desde, desde + primera, hacia + posicion);
+            std::copy (desde + primera, desde + cuantas, hacia);
+        }
+    };
+    const int desdeLinea = std::min (muestras, latencia);
+    copiarAnillo (linea, posSeco, seco, desdeLinea, true);
+    std::copy (limpio, limpio + (muestras - desdeLinea), seco + desdeLinea);
+    const int ultimas = std::min (muestras, latencia);
+    copiarAnillo (limpio + (muestras - ultimas), (posSeco + muestras - ultimas) % latencia, linea, ultimas, false);
 }
 
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                                    bool techo, float& picoEntrada, float& picoSalida) noexcept
 {
-    float* const* humedo = buffer.getArrayOfWritePointers();
-    const float* const* limpio = bufferSeco.getArrayOfReadPointers();
+    float* const w = rampaTramo.getWritePointer (0);
+    float* const gSalida = rampaTramo.getWritePointer (1);
+    float* const gComp = rampaTramo.getWritePointer (2);
+    llenarRampa (rampaMezcla, w, muestras);
+    llenarRampa (rampaSalida, gSalida, muestras);
+    llenarRampa (rampaCompensacion, gComp, muestras);
 
-    for (int i = 0; i < muestras; ++i)
+    for (int ch = 0; ch < canales; ++ch)
     {
-        const float w = rampaMezcla.getNextValue();
-        const float gSalida = rampaSalida.getNextValue();
-        const float gComp = rampaCompensacion.getNextValue();
+        const float* limpio = bufferSeco.getReadPointer (ch);
+        const auto rango = juce::FloatVectorOperations::findMinAndMax (limpio, muestras);
+        picoEntrada = std::max ({ picoEntrada, rango.getEnd(), -rango.getStart() });
 
-        for (int ch = 0; ch < canales; ++ch)
-        {
-            const float d = limpio[ch][i];
+        float* seco = rampaTramo.getWritePointer (3);
+        retrasarTramo (ch, limpio, seco, muestras);
 
-            const float seco = retrasarSeco (ch, d);
-
-            float& muestra = humedo[ch][inicio + i];
-            const float x = muestra * w * gComp + seco * (1.0f - w);
-
-            const float y = coefDc * dcSalidaPrevia[(size_t) ch] + (x - dcEntradaPrevia[(size_t) ch]);
-            dcEntradaPrevia[(size_t) ch] = x;
-            dcSalidaPrevia[(size_t) ch] = y;
-
-            float salida = y * gSalida;
-            if (techo)
-                salida = std::clamp (salida, -1.0f, 1.0f);
-            muestra = salida;
-
-            picoSalida = std::max (picoSalida, std::abs (salida));
-            picoEntrada = std::max (picoEntrada, std::abs (d));
-        }
-
-        avanzarSeco();
+        float* muestra = buffer.getWritePointer (ch, inicio);
+        for (int i = 0; i < muestras; ++i)
+            muestra[i] = muestra[i] * w[i] * gComp[i] + seco[i] * (1.0f - w[i]);
     }
+
+    int ch = 0;
+    for (; ch + 1 < canales; ch += 2)
+        picoSalida = terminar<2> (punteros.data() + ch, dcEntradaPrevia.data() + ch, dcSalidaPrevia.data() + ch, coefDc,
+                                  gSalida, techo, muestras, picoSalida);
+    if (ch < canales)
+        picoSalida = terminar<1> (punteros.data() + ch, dcEntradaPrevia.data() + ch, dcSalidaPrevia.data() + ch, coefDc,
+                                  gSalida, techo, muestras, picoSalida);
+
+    if (const int latencia = getLatencySamples(); latencia > 0)
+        posSeco = (posSeco + muestras) % latencia;
 }
 
 float Procesador::retrasarSeco (int canal, float limpio) noexcept

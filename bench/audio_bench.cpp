@@ -1,0 +1,133 @@
+// What the audio path costs: the whole processBlock, creating and preparing an
+// instance, and the oversampler alone. Each case reports the host frames it
+// processed per iteration and its sample rate, so bench/tabla.sh can print ns
+// per frame and the multiple of real time.
+
+#include "processor/Parametros.h"
+#include "processor/Procesador.h"
+#include "processor/Sobremuestreador.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+namespace
+{
+void ruido (juce::AudioBuffer<float>& buffer)
+{
+    juce::Random azar (808);
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, 0.5f * (azar.nextFloat() * 2.0f - 1.0f));
+}
+
+void anotar (benchmark::State& state, int bloque, double fs)
+{
+    state.counters["tramas"] = benchmark::Counter ((double) bloque);
+    state.counters["fs"] = benchmark::Counter (fs);
+}
+
+void fijar (Procesador& p, const char* id, float valor)
+{
+    auto* parametro = p.parametros.getParameter (id);
+    parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
+}
+
+void preparar (Procesador& p, int canales, double fs, int bloque)
+{
+    const auto conjunto = canales == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout capa;
+    capa.inputBuses.add (conjunto);
+    capa.outputBuses.add (conjunto);
+    p.setBusesLayout (capa);
+    p.setRateAndBufferSizeDetails (fs, bloque);
+    p.prepareToPlay (fs, bloque);
+}
+
+// Arguments: channels, block, sample rate, caracter. Defaults otherwise
+// (compensation on).
+void processBlock (benchmark::State& state)
+{
+    const int canales = (int) state.range (0);
+    const int bloque = (int) state.range (1);
+    const double fs = (double) state.range (2);
+
+    Procesador p;
+    fijar (p, fervox::idParam::caracter, (float) state.range (3));
+    preparar (p, canales, fs, bloque);
+
+    juce::AudioBuffer<float> entrada (canales, bloque), buffer (canales, bloque);
+    ruido (entrada);
+    juce::MidiBuffer midi;
+
+    for (auto _ : state)
+    {
+        buffer.makeCopyOf (entrada, true);
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, fs);
+}
+BENCHMARK (processBlock)
+    ->ArgNames ({ "canales", "bloque", "fs", "caracter" })
+    ->ArgsProduct ({ { 2, 1 }, { 64, 512 }, { 48000, 96000 }, { 20, 55 } });
+
+void crearYPreparar (benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        auto p = std::make_unique<Procesador>();
+        preparar (*p, 2, 48000.0, 512);
+        benchmark::DoNotOptimize (p.get());
+    }
+}
+BENCHMARK (crearYPreparar);
+
+// The framework's oversampler with the plug-in's settings: up and down, nothing between.
+void sobremuestreoJuce (benchmark::State& state)
+{
+    const int canales = (int) state.range (0);
+    const int bloque = (int) state.range (1);
+
+    juce::dsp::Oversampling<float> os ((size_t) canales, 2,
+                                       juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+    os.initProcessing ((size_t) bloque);
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    ruido (buffer);
+    juce::dsp::AudioBlock<float> bloqueAudio (buffer);
+
+    for (auto _ : state)
+    {
+        auto alto = os.processSamplesUp (bloqueAudio);
+        benchmark::DoNotOptimize (alto.getChannelPointer (0));
+        os.processSamplesDown (bloqueAudio);
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, 48000.0);
+}
+BENCHMARK (sobremuestreoJuce)->ArgNames ({ "canales", "bloque" })->ArgsProduct ({ { 2, 1 }, { 64, 512 } });
+// The project's oversampler, the same work as above.
+void sobremuestreoPropio (benchmark::State& state)
+{
+    const int canales = (int) state.range (0);
+    const int bloque = (int) state.range (1);
+
+    fervox::Sobremuestreador os (canales, bloque);
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    ruido (buffer);
+
+    for (auto _ : state)
+    {
+        auto* alto = os.subir (buffer.getArrayOfReadPointers(), bloque);
+        benchmark::DoNotOptimize (alto[0]);
+        os.bajar (buffer.getArrayOfWritePointers(), bloque);
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, 48000.0);
+}
+BENCHMARK (sobremuestreoPropio)->ArgNames ({ "canales", "bloque" })->ArgsProduct ({ { 2, 1 }, { 64, 512 } });
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Runs the audio benchmarks and prints one Markdown table: ns per host frame
+# (CPU time) and the multiple of real time. Usage: bench/tabla.sh [build dir] [extra benchmark args]
+set -e
+dir=${1:-build}
+[ $# -gt 0 ] && shift
+bin="$dir/bench/fervox-bench-audio"
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+"$bin" --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+       --benchmark_min_time=0.2 "$@" > "$json"
+/usr/bin/python3 - "$json" <<'PY'
+import json, sys
+datos = json.load(open(sys.argv[1]))
+print("| benchmark | ns per frame | x real time |")
+print("|---|---:|---:|")
+for b in datos["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    nombre = b["run_name"]
+    escala = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    ns = b["cpu_time"] * escala
+    tramas = b.get("tramas")
+    if tramas:
+        tiempoReal = tramas / b["fs"] * 1e9 / ns
+        print(f"| {nombre} | {ns / tramas:.1f} | {tiempoReal:.0f} |")
+    else:
+        print(f"| {nombre} | {ns:.0f} ns per call | |")
+PY

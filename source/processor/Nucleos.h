@@ -1,0 +1,35 @@
+#pragma once
+
+// The audio kernels for one instruction set, as a table of plain functions.
+// Every processor gets the portable set (SSE2 on x86-64, plain floats
+// elsewhere); a wider set is offered only when the processor reports it.
+
+#include <vector>
+
+namespace fervox::nucleos
+{
+struct Funciones
+{
+    const char* nombre;
+
+    // Half-band stages (see MediaBanda.h).
+    void (*subir) (const float* x, int n, const float* coef, int p, float centro, float* y) noexcept;
+    void (*bajar) (const float* e, const float* o, int n, const float* coef, int p, float centro, float* y) noexcept;
+    void (*separar) (const float* x, int n, float* pares, float* impares) noexcept;
+
+    // The two segments of the character curve over a run (see TanhRapida.h).
+    void (*saturarSuaveCalido) (float* s, const float* g, const float* t, int n) noexcept;
+    void (*saturarCalidoClip) (float* s, const float* g, const float* t, int n) noexcept;
+};
+
+// The sets this processor can run, the portable one first.
+const std::vector<const Funciones*>& disponibles();
+
+// The widest available set.
+const Funciones& mejores();
+
+const Funciones& portables();
+#if defined(FERVOX_CON_AVX2)
+const Funciones& avx2();
+#endif
+} // namespace fervox::nucleos

@@ -1,0 +1,22 @@
+#pragma once
+
+// Builds the kernel table for one vector type. Included by exactly one
+// translation unit per instruction set, each compiled for that set.
+
+#include "MediaBanda.h"
+#include "Nucleos.h"
+#include "TanhRapida.h"
+
+namespace fervox::nucleos
+{
+template <typename V>
+Funciones tablaPara (const char* nombre) noexcept
+{
+    return { nombre,
+             &mediabanda::subir<V>,
+             &mediabanda::bajar<V>,
+             &mediabanda::separar<V>,
+             &tanhrapida::saturar<V, true>,
+             &tanhrapida::saturar<V, false> };
+}
+} // namespace fervox::nucleos

@@ -1,0 +1,220 @@
+#pragma once
+
+// A very small vector layer for the audio kernels. Each type offers the same
+// few operations, so a kernel written once as a template runs as plain floats
+// (any processor), as SSE2 (every x86-64) or as AVX2 with FMA (only where a
+// translation unit is compiled for it and the processor says it has it).
+//
+// Everything here is forced inline: the AVX2 kernels live in their own
+// translation unit, and an out-of-line copy of a shared helper compiled there
+// must never be the one an SSE2 caller ends up running.
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+  #include <emmintrin.h>
+  #define FERVOX_SIMD_SSE2 1
+#endif
+
+#if defined(__AVX2__) && defined(__FMA__)
+  #include <immintrin.h>
+  #define FERVOX_SIMD_AVX2 1
+#endif
+
+#if defined(_MSC_VER) && ! defined(__clang__)
+  #define FERVOX_EN_LINEA __forceinline
+#else
+  #define FERVOX_EN_LINEA inline __attribute__ ((always_inline))
+#endif
+
+namespace fervox::simd
+{
+// One float: the fallback on every processor, and the tails of the vector loops.
+struct Escalar
+{
+    static constexpr int ancho = 1;
+    float v;
+
+    static FERVOX_EN_LINEA Escalar cargar (const float* p) noexcept { return { *p }; }
+    FERVOX_EN_LINEA void guardar (float* p) const noexcept { *p = v; }
+    static FERVOX_EN_LINEA Escalar uno (float x) noexcept { return { x }; }
+
+    friend FERVOX_EN_LINEA Escalar operator+ (Escalar a, Escalar b) noexcept { return { a.v + b.v }; }
+    friend FERVOX_EN_LINEA Escalar operator- (Escalar a, Escalar b) noexcept { return { a.v - b.v }; }
+    friend FERVOX_EN_LINEA Escalar operator* (Escalar a, Escalar b) noexcept { return { a.v * b.v }; }
+    friend FERVOX_EN_LINEA Escalar operator/ (Escalar a, Escalar b) noexcept { return { a.v / b.v }; }
+
+    // a * b + c, rounded twice: the same as the expression written out, on every
+    // instruction set, so the filters give the same sums as plain C++ does.
+    static FERVOX_EN_LINEA Escalar mulSuma (Escalar a, Escalar b, Escalar c) noexcept { return { a.v * b.v + c.v }; }
+    // a * b + c, fused where the instruction set has it (approximations only).
+    static FERVOX_EN_LINEA Escalar fusionada (Escalar a, Escalar b, Escalar c) noexcept { return mulSuma (a, b, c); }
+    static FERVOX_EN_LINEA Escalar minimo (Escalar a, Escalar b) noexcept { return { b.v < a.v ? b.v : a.v }; }
+    static FERVOX_EN_LINEA Escalar maximo (Escalar a, Escalar b) noexcept { return { b.v > a.v ? b.v : a.v }; }
+
+    static FERVOX_EN_LINEA std::uint32_t bits (float x) noexcept
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    }
+    static FERVOX_EN_LINEA float flotante (std::uint32_t b) noexcept
+    {
+        float x;
+        std::memcpy (&x, &b, sizeof x);
+        return x;
+    }
+
+    static FERVOX_EN_LINEA Escalar abs (Escalar a) noexcept { return { flotante (bits (a.v) & 0x7fffffffu) }; }
+    // si where a < b, no elsewhere.
+    static FERVOX_EN_LINEA Escalar siMenor (Escalar a, Escalar b, Escalar si, Escalar no) noexcept
+    {
+        return a.v < b.v ? si : no;
+    }
+    // |magnitud| with the sign of signo.
+    static FERVOX_EN_LINEA Escalar conSigno (Escalar magnitud, Escalar signo) noexcept
+    {
+        return { flotante ((bits (magnitud.v) & 0x7fffffffu) | (bits (signo.v) & 0x80000000u)) };
+    }
+    // The nearest integer (ties to even), as a float; valid for |x| < 2^22.
+    static FERVOX_EN_LINEA Escalar redondear (Escalar a) noexcept
+    {
+        constexpr float magia = 12582912.0f; // 1.5 * 2^23
+        return { (a.v + magia) - magia };
+    }
+    // 2^n for a whole n in the normal range, given as a float.
+    static FERVOX_EN_LINEA Escalar potenciaDeDos (Escalar n) noexcept
+    {
+        return { flotante ((std::uint32_t) ((int) n.v + 127) << 23) };
+    }
+
+    // pares[k] = x[2k], impares[k] = x[2k + 1], for `ancho` pairs.
+    static FERVOX_EN_LINEA void separar (const float* x, Escalar& pares, Escalar& impares) noexcept
+    {
+        pares.v = x[0];
+        impares.v = x[1];
+    }
+    // The inverse: y[2k] = pares[k], y[2k + 1] = impares[k].
+    static FERVOX_EN_LINEA void intercalar (Escalar pares, Escalar impares, float* y) noexcept
+    {
+        y[0] = pares.v;
+        y[1] = impares.v;
+    }
+};
+
+#if FERVOX_SIMD_SSE2
+struct Sse2
+{
+    static constexpr int ancho = 4;
+    __m128 v;
+
+    static FERVOX_EN_LINEA Sse2 cargar (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
+    FERVOX_EN_LINEA void guardar (float* p) const noexcept { _mm_storeu_ps (p, v); }
+    static FERVOX_EN_LINEA Sse2 uno (float x) noexcept { return { _mm_set1_ps (x) }; }
+
+    friend FERVOX_EN_LINEA Sse2 operator+ (Sse2 a, Sse2 b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Sse2 operator- (Sse2 a, Sse2 b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Sse2 operator* (Sse2 a, Sse2 b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Sse2 operator/ (Sse2 a, Sse2 b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
+
+    static FERVOX_EN_LINEA Sse2 mulSuma (Sse2 a, Sse2 b, Sse2 c) noexcept { return { _mm_add_ps (_mm_mul_ps (a.v, b.v), c.v) }; }
+    static FERVOX_EN_LINEA Sse2 fusionada (Sse2 a, Sse2 b, Sse2 c) noexcept { return mulSuma (a, b, c); }
+    static FERVOX_EN_LINEA Sse2 minimo (Sse2 a, Sse2 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
+    static FERVOX_EN_LINEA Sse2 maximo (Sse2 a, Sse2 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
+
+    static FERVOX_EN_LINEA Sse2 siMenor (Sse2 a, Sse2 b, Sse2 si, Sse2 no) noexcept
+    {
+        const __m128 m = _mm_cmplt_ps (a.v, b.v);
+        return { _mm_or_ps (_mm_and_ps (m, si.v), _mm_andnot_ps (m, no.v)) };
+    }
+    static FERVOX_EN_LINEA Sse2 abs (Sse2 a) noexcept
+    {
+        return { _mm_and_ps (a.v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))) };
+    }
+    static FERVOX_EN_LINEA Sse2 conSigno (Sse2 magnitud, Sse2 signo) noexcept
+    {
+        const __m128 mascara = _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u)));
+        return { _mm_or_ps (_mm_andnot_ps (mascara, magnitud.v), _mm_and_ps (mascara, signo.v)) };
+    }
+    // The conversion rounds to nearest, ties to even, in the default rounding mode.
+    static FERVOX_EN_LINEA Sse2 redondear (Sse2 a) noexcept { return { _mm_cvtepi32_ps (_mm_cvtps_epi32 (a.v)) }; }
+    static FERVOX_EN_LINEA Sse2 potenciaDeDos (Sse2 n) noexcept
+    {
+        const __m128i e = _mm_add_epi32 (_mm_cvttps_epi32 (n.v), _mm_set1_epi32 (127));
+        return { _mm_castsi128_ps (_mm_slli_epi32 (e, 23)) };
+    }
+
+    static FERVOX_EN_LINEA void separar (const float* x, Sse2& pares, Sse2& impares) noexcept
+    {
+        const __m128 a = _mm_loadu_ps (x), b = _mm_loadu_ps (x + 4);
+        pares.v = _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0));
+        impares.v = _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+    static FERVOX_EN_LINEA void intercalar (Sse2 pares, Sse2 impares, float* y) noexcept
+    {
+        _mm_storeu_ps (y, _mm_unpacklo_ps (pares.v, impares.v));
+        _mm_storeu_ps (y + 4, _mm_unpackhi_ps (pares.v, impares.v));
+    }
+};
+#endif
+
+#if FERVOX_SIMD_AVX2
+struct Avx2
+{
+    static constexpr int ancho = 8;
+    __m256 v;
+
+    static FERVOX_EN_LINEA Avx2 cargar (const float* p) noexcept { return { _mm256_loadu_ps (p) }; }
+    FERVOX_EN_LINEA void guardar (float* p) const noexcept { _mm256_storeu_ps (p, v); }
+    static FERVOX_EN_LINEA Avx2 uno (float x) noexcept { return { _mm256_set1_ps (x) }; }
+
+    friend FERVOX_EN_LINEA Avx2 operator+ (Avx2 a, Avx2 b) noexcept { return { _mm256_add_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Avx2 operator- (Avx2 a, Avx2 b) noexcept { return { _mm256_sub_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Avx2 operator* (Avx2 a, Avx2 b) noexcept { return { _mm256_mul_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Avx2 operator/ (Avx2 a, Avx2 b) noexcept { return { _mm256_div_ps (a.v, b.v) }; }
+
+    static FERVOX_EN_LINEA Avx2 mulSuma (Avx2 a, Avx2 b, Avx2 c) noexcept { return { _mm256_add_ps (_mm256_mul_ps (a.v, b.v), c.v) }; }
+    static FERVOX_EN_LINEA Avx2 fusionada (Avx2 a, Avx2 b, Avx2 c) noexcept { return { _mm256_fmadd_ps (a.v, b.v, c.v) }; }
+    static FERVOX_EN_LINEA Avx2 minimo (Avx2 a, Avx2 b) noexcept { return { _mm256_min_ps (a.v, b.v) }; }
+    static FERVOX_EN_LINEA Avx2 maximo (Avx2 a, Avx2 b) noexcept { return { _mm256_max_ps (a.v, b.v) }; }
+
+    static FERVOX_EN_LINEA Avx2 siMenor (Avx2 a, Avx2 b, Avx2 si, Avx2 no) noexcept
+    {
+        return { _mm256_blendv_ps (no.v, si.v, _mm256_cmp_ps (a.v, b.v, _CMP_LT_OQ)) };
+    }
+    static FERVOX_EN_LINEA Avx2 abs (Avx2 a) noexcept
+    {
+        return { _mm256_and_ps (a.v, _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff))) };
+    }
+    static FERVOX_EN_LINEA Avx2 conSigno (Avx2 magnitud, Avx2 signo) noexcept
+    {
+        const __m256 mascara = _mm256_castsi256_ps (_mm256_set1_epi32 (static_cast<int> (0x80000000u)));
+        return { _mm256_or_ps (_mm256_andnot_ps (mascara, magnitud.v), _mm256_and_ps (mascara, signo.v)) };
+    }
+    static FERVOX_EN_LINEA Avx2 redondear (Avx2 a) noexcept
+    {
+        return { _mm256_round_ps (a.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC) };
+    }
+    static FERVOX_EN_LINEA Avx2 potenciaDeDos (Avx2 n) noexcept
+    {
+        const __m256i e = _mm256_add_epi32 (_mm256_cvttps_epi32 (n.v), _mm256_set1_epi32 (127));
+        return { _mm256_castsi256_ps (_mm256_slli_epi32 (e, 23)) };
+    }
+
+    static FERVOX_EN_LINEA void separar (const float* x, Avx2& pares, Avx2& impares) noexcept
+    {
+        const __m256 a = _mm256_loadu_ps (x), b = _mm256_loadu_ps (x + 8);
+        const __m256 bajos = _mm256_permute2f128_ps (a, b, 0x20), altos = _mm256_permute2f128_ps (a, b, 0x31);
+        pares.v = _mm256_shuffle_ps (bajos, altos, _MM_SHUFFLE (2, 0, 2, 0));
+        impares.v = _mm256_shuffle_ps (bajos, altos, _MM_SHUFFLE (3, 1, 3, 1));
+    }
+    static FERVOX_EN_LINEA void intercalar (Avx2 pares, Avx2 impares, float* y) noexcept
+    {
+        const __m256 bajos = _mm256_unpacklo_ps (pares.v, impares.v), altos = _mm256_unpackhi_ps (pares.v, impares.v);
+        _mm256_storeu_ps (y, _mm256_permute2f128_ps (bajos, altos, 0x20));
+        _mm256_storeu_ps (y + 8, _mm256_permute2f128_ps (bajos, altos, 0x31));
+    }
+};
+#endif
+} // namespace fervox::simd

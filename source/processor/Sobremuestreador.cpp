@@ -1,0 +1,174 @@
+#include "Sobremuestreador.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace fervox
+{
+namespace
+{
+// The framework's half-band design, folded into pairs; `ganancia` scales the
+// taps (2 on the way up, where every other sample is a zero).
+template <typename Filtro>
+void disenar (Filtro& f, float anchoTransicion, float atenuacionDb, float ganancia)
+{
+    const auto coef = juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (anchoTransicion,
+                                                                                              atenuacionDb);
+    const int taps = (int) coef->getFilterOrder() + 1;
+    jassert (taps % 4 == 3);
+    const float* h = coef->getRawCoefficients();
+    f.p = (taps + 1) / 4;
+    f.pares.resize ((size_t) f.p);
+    for (int j = 0; j < f.p; ++j)
+        f.pares[(size_t) j] = ganancia * h[2 * j];
+    f.centro = ganancia * h[2 * f.p - 1];
+}
+
+int orden (int p) { return 4 * p - 2; }
+} // namespace
+
+Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const nucleos::Funciones& nucleos)
+    : k (nucleos), maximo (std::max (1, muestrasMaximas))
+{
+    // Maximum quality: the first stage twice as steep as the second, and each
+    // stage's down filter a little wider and shallower than its up filter.
+    disenar (subida1, 0.10f * 0.5f, -90.0f, 2.0f);
+    disenar (bajada1, 0.12f * 0.5f, -75.0f, 1.0f);
+    disenar (subida2, 0.10f, -80.0f, 2.0f);
+    disenar (bajada2, 0.12f, -65.0f, 1.0f);
+
+    // The stages are linear phase: half their orders, at their rates. The
+    // fractional remainder is made whole by a first-order Thiran all-pass of
+    // delay d in [0.618, 1.618), where it is flattest.
+    const float etapa1 = (float) (orden (subida1.p) + orden (bajada1.p)) * 0.5f;
+    const float etapa2 = (float) (orden (subida2.p) + orden (bajada2.p)) * 0.5f;
+    const float filtros = etapa1 / 2.0f + etapa2 / 4.0f;
+    float d = 1.0f - (filtros - std::floor (filtros));
+    if (d == 1.0f)
+        d = 0.0f;
+    else if (d < 0.618f)
+        d += 1.0f;
+    conRetrasoFraccional = d > 0.0f;
+    alfaThiran = (1.0f - d) / (1.0f + d);
+    latencia = filtros + d;
+
+    const auto m = (size_t) maximo;
+    canales.resize ((size_t) std::max (1, numCanales));
+    for (auto& c : canales)
+    {
+        c.entrada1.assign ((size_t) subida1.historia() + m, 0.0f);
+        c.entrada2.assign ((size_t) subida2.historia() + 2 * m, 0.0f);
+        c.alto.assign (4 * m, 0.0f);
+        c.pares2.assign ((size_t) bajada2.historia() + 2 * m, 0.0f);
+        c.impares2.assign ((size_t) bajada2.p + 2 * m, 0.0f);
+        c.medio.assign (2 * m, 0.0f);
+        c.pares1.assign ((size_t) bajada1.historia() + m, 0.0f);
+        c.impares1.assign ((size_t) bajada1.p + m, 0.0f);
+    }
+    for (auto& c : canales)
+        punterosAlto.push_back (c.alto.data());
+}
+
+void Sobremuestreador::reiniciar() noexcept
+{
+    for (auto& c : canales)
+    {
+        for (auto* v : { &c.entrada1, &c.entrada2, &c.alto, &c.pares2, &c.impares2, &c.medio, &c.pares1, &c.impares1 })
+            std::fill (v->begin(), v->end(), 0.0f);
+        c.thiranEntrada = c.thiranSalida = 0.0f;
+    }
+}
+
+void Sobremuestreador::retirarHistoria (std::vector<float>& linea, int historia, int n) noexcept
+{
+    std::memmove (linea.data(), linea.data() + n, (size_t) historia * sizeof (float));
+}
+
+float* const* Sobremuestreador::subir (const float* const* entrada, int n) noexcept
+{
+    n = std::clamp (n, 0, maximo);
+    for (size_t ch = 0; ch < canales.size(); ++ch)
+    {
+        auto& c = canales[ch];
+        float* nuevas1 = c.entrada1.data() + subida1.historia();
+        std::memcpy (nuevas1, entrada[ch], (size_t) n * sizeof (float));
+
+        // The first stage writes straight behind the second stage's history.
+        k.subir (c.entrada1.data(), n, subida1.pares.data(), subida1.p, subida1.centro,
+                 c.entrada2.data() + subida2.historia());
+        k.subir (c.entrada2.data(), 2 * n, subida2.pares.data(), subida2.p, subida2.centro, c.alto.data());
+
+        retirarHistoria (c.entrada1, subida1.historia(), n);
+        retirarHistoria (c.entrada2, subida2.historia(), 2 * n);
+    }
+    return punterosAlto.data();
+}
+
+void Sobremuestreador::bajar (float* const* salida, int n) noexcept
+{
+    n = std::clamp (n, 0, maximo);
+    for (size_t ch = 0; ch < canales.size(); ++ch)
+    {
+        auto& c = canales[ch];
+        k.separar (c.alto.data(), 2 * n, c.pares2.data() + bajada2.historia(), c.impares2.data() + bajada2.p);
+        k.bajar (c.pares2.data(), c.impares2.data(), 2 * n, bajada2.pares.data(), bajada2.p, bajada2.centro,
+                 c.medio.data());
+        k.separar (c.medio.data(), n, c.pares1.data() + bajada1.historia(), c.impares1.data() + bajada1.p);
+        k.bajar (c.pares1.data(), c.impares1.data(), n, bajada1.pares.data(), bajada1.p, bajada1.centro, salida[ch]);
+
+        retirarHistoria (c.pares2, bajada2.historia(), 2 * n);
+        retirarHistoria (c.impares2, bajada2.p, 2 * n);
+        retirarHistoria (c.pares1, bajada1.historia(), n);
+        retirarHistoria (c.impares1, bajada1.p, n);
+    }
+    if (conRetrasoFraccional)
+        retrasoFraccional (salida, n);
+}
+
+// y[i] = x[i - 1] + a (x[i] - y[i - 1]). Each sample waits for the one before,
+// so two channels go through the loop side by side.
+void Sobremuestreador::retrasoFraccional (float* const* salida, int n) noexcept
+{
+    const float a = alfaThiran;
+    size_t ch = 0;
+    for (; ch + 1 < canales.size(); ch += 2)
+    {
+        auto &c0 = canales[ch], &c1 = canales[ch + 1];
+        float x0 = c0.thiranEntrada, y0 = c0.thiranSalida, x1 = c1.thiranEntrada, y1 = c1.thiranSalida;
+        float* s0 = salida[ch];
+        float* s1 = salida[ch + 1];
+        for (int i = 0; i < n; ++i)
+        {
+            const float e0 = s0[i], e1 = s1[i];
+            y0 = x0 + a * (e0 - y0);
+            y1 = x1 + a * (e1 - y1);
+            x0 = e0;
+            x1 = e1;
+            s0[i] = y0;
+            s1[i] = y1;
+        }
+        c0.thiranEntrada = x0;
+        c0.thiranSalida = y0;
+        c1.thiranEntrada = x1;
+        c1.thiranSalida = y1;
+    }
+    for (; ch < canales.size(); ++ch)
+    {
+        auto& c = canales[ch];
+        float x = c.thiranEntrada, y = c.thiranSalida;
+        float* s = salida[ch];
+        for (int i = 0; i < n; ++i)
+        {
+            const float e = s[i];
+            y = x + a * (e - y);
+            x = e;
+            s[i] = y;
+        }
+        c.thiranEntrada = x;
+        c.thiranSalida = y;
+    }
+}
+} // namespace fervox

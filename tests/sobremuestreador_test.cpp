@@ -1,0 +1,194 @@
+// The project's oversampler against the framework's, which it must reproduce:
+// same filters, gains and fractional delay, so the same samples to within
+// float rounding (-120 dB of full scale) and the same latency. Every kernel set
+// the processor can run here is checked.
+
+#include "processor/Nucleos.h"
+#include "processor/Sobremuestreador.h"
+
+#include <gtest/gtest.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace
+{
+constexpr float tolerancia = 1.0e-6f; // -120 dB of full scale
+
+using Generador = std::function<float (int canal, int i, double fs)>;
+
+struct Senal
+{
+    const char* nombre;
+    Generador f;
+};
+
+float seno (double hz, int i, double fs, float amplitud = 0.9f)
+{
+    return amplitud * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / fs);
+}
+
+const std::vector<Senal>& senales()
+{
+    static const std::vector<Senal> lista {
+        { "ruido", [] (int ch, int i, double) {
+             juce::Random azar ((juce::int64) (i * 2 + ch) * 7919 + 1);
+             return azar.nextFloat() * 2.0f - 1.0f;
+         } },
+        // Just inside and just beyond the edges of the filters' pass bands.
+        { "seno cerca de Nyquist", [] (int ch, int i, double fs) { return seno (fs * (ch == 0 ? 0.47 : 0.499), i, fs); } },
+        { "seno en la transicion", [] (int ch, int i, double fs) { return seno (fs * (ch == 0 ? 0.5125 : 0.53), i, fs); } },
+        { "seno grave", [] (int, int i, double fs) { return seno (20.0, i, fs, 1.0f); } },
+        { "impulsos", [] (int ch, int i, double) { return i % 397 == 3 + ch ? 1.0f : (i % 211 == 0 ? -1.0f : 0.0f); } },
+    };
+    return lista;
+}
+
+// What the loop does between up and down: a non-linearity, so the down
+// filters see content across the whole oversampled band.
+float doblar (float x) { return std::tanh (3.0f * x); }
+
+struct Diferencias
+{
+    float alto = 0.0f, bajo = 0.0f;
+};
+
+// Runs both oversamplers over `total` samples in blocks cycling through
+// `bloques`, returning the largest difference at 4x and at the host rate.
+Diferencias comparar (fervox::Sobremuestreador& propio, juce::dsp::Oversampling<float>& marco, const Senal& senal,
+                      double fs, int canales, const std::vector<int>& bloques, int total)
+{
+    Diferencias d;
+    const int maximo = *std::max_element (bloques.begin(), bloques.end());
+    juce::AudioBuffer<float> a (canales, maximo), b (canales, maximo);
+    int inicio = 0;
+    for (size_t vuelta = 0; inicio < total; ++vuelta)
+    {
+        const int n = std::min (bloques[vuelta % bloques.size()], total - inicio);
+        a.setSize (canales, n, false, false, true);
+        b.setSize (canales, n, false, false, true);
+        for (int ch = 0; ch < canales; ++ch)
+            for (int i = 0; i < n; ++i)
+                a.setSample (ch, i, senal.f (ch, inicio + i, fs));
+        b.makeCopyOf (a, true);
+
+        juce::dsp::AudioBlock<float> bloqueMarco (b);
+        auto altoMarco = marco.processSamplesUp (bloqueMarco);
+        float* const* altoPropio = propio.subir (a.getArrayOfReadPointers(), n);
+        for (int ch = 0; ch < canales; ++ch)
+            for (int m = 0; m < 4 * n; ++m)
+            {
+                float& x = altoMarco.getChannelPointer ((size_t) ch)[m];
+                d.alto = std::max (d.alto, std::abs (altoPropio[ch][m] - x));
+                x = doblar (x);
+                altoPropio[ch][m] = doblar (altoPropio[ch][m]);
+            }
+        marco.processSamplesDown (bloqueMarco);
+        propio.bajar (a.getArrayOfWritePointers(), n);
+
+        for (int ch = 0; ch < canales; ++ch)
+            for (int i = 0; i < n; ++i)
+                d.bajo = std::max (d.bajo, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        inicio += n;
+    }
+    return d;
+}
+
+std::unique_ptr<juce::dsp::Oversampling<float>> deReferencia (int canales, int bloque)
+{
+    auto os = std::make_unique<juce::dsp::Oversampling<float>> (
+        (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+    os->initProcessing ((size_t) bloque);
+    return os;
+}
+
+TEST (Sobremuestreador, ReportsTheFrameworksLatencyOfSixtyOneSamples)
+{
+    for (const int canales : { 1, 2 })
+        for (const int bloque : { 1, 32, 512, 4096 })
+        {
+            fervox::Sobremuestreador propio (canales, bloque);
+            EXPECT_EQ (propio.getLatencia(), deReferencia (canales, bloque)->getLatencyInSamples());
+            EXPECT_EQ (propio.getLatencia(), 61.0f);
+            EXPECT_EQ (propio.getNumCanales(), canales);
+        }
+}
+
+// Every signal at every rate, mono and stereo, in odd block sizes; then both
+// are made again for another block size (re-preparing) and must still agree.
+TEST (Sobremuestreador, MatchesTheFrameworksOversamplerSampleForSample)
+{
+    struct Caso
+    {
+        double fs;
+        int canales;
+        std::vector<int> bloques;
+    };
+    const std::vector<Caso> casos { { 44100.0, 2, { 512, 1, 7, 333, 64, 511 } },
+                                    { 48000.0, 1, { 97, 3, 255, 13 } },
+                                    { 96000.0, 2, { 1001, 17, 5 } } };
+
+    for (const auto* nucleos : fervox::nucleos::disponibles())
+        for (const auto& caso : casos)
+            for (const auto& senal : senales())
+            {
+                SCOPED_TRACE (juce::String (nucleos->nombre) + " " + senal.nombre + " " + juce::String (caso.fs)
+                              + " Hz, " + juce::String (caso.canales) + " ch");
+                const int maximo = *std::max_element (caso.bloques.begin(), caso.bloques.end());
+                auto propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, maximo, *nucleos);
+                auto marco = deReferencia (caso.canales, maximo);
+                auto d = comparar (*propio, *marco, senal, caso.fs, caso.canales, caso.bloques, 6000);
+                EXPECT_LT (d.alto, tolerancia);
+                EXPECT_LT (d.bajo, tolerancia);
+
+                // Re-preparing for a smaller block: a fresh start on both sides.
+                propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, 64, *nucleos);
+                marco = deReferencia (caso.canales, 64);
+                d = comparar (*propio, *marco, senal, caso.fs, caso.canales, { 64, 9, 31 }, 3000);
+                EXPECT_LT (d.alto, tolerancia);
+                EXPECT_LT (d.bajo, tolerancia);
+            }
+}
+
+TEST (Sobremuestreador, ResetClearsEveryFilterMemory)
+{
+    for (const auto* nucleos : fervox::nucleos::disponibles())
+    {
+        SCOPED_TRACE (nucleos->nombre);
+        fervox::Sobremuestreador propio (2, 128, *nucleos);
+        auto marco = deReferencia (2, 128);
+        comparar (propio, *marco, senales()[0], 48000.0, 2, { 128 }, 1000);
+        propio.reiniciar();
+        marco->reset();
+        const auto d = comparar (propio, *marco, senales()[1], 48000.0, 2, { 100, 28 }, 2000);
+        EXPECT_LT (d.alto, tolerancia);
+        EXPECT_LT (d.bajo, tolerancia);
+    }
+}
+
+// The impulse response's peak lands where the latency says, on both channels.
+TEST (Sobremuestreador, ImpulseComesOutAfterTheLatency)
+{
+    fervox::Sobremuestreador propio (2, 256);
+    std::vector<float> izq (256, 0.0f), der (256, 0.0f);
+    izq[0] = 1.0f;
+    der[10] = -1.0f;
+    const float* entrada[] = { izq.data(), der.data() };
+    float* salida[] = { izq.data(), der.data() };
+    propio.subir (entrada, 256);
+    propio.bajar (salida, 256);
+    const auto pico = [] (const std::vector<float>& v) {
+        return (int) (std::max_element (v.begin(), v.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })
+                      - v.begin());
+    };
+    EXPECT_EQ (pico (izq), 61);
+    EXPECT_EQ (pico (der), 71);
+    // All of the impulse's energy arrives, at unity gain for DC.
+    EXPECT_NEAR (std::accumulate (izq.begin(), izq.end(), 0.0f), 1.0f, 1.0e-3f);
+    EXPECT_NEAR (std::accumulate (der.begin(), der.end(), 0.0f), -1.0f, 1.0e-3f);
+}
+} // namespace
