@@ -240,8 +240,10 @@ TEST_F (PinturaTest, ExactlyTheCurrentCharactersButtonIsLit)
 {
     const std::pair<float, int> casos[] = { { 0.0f, 0 },  { 24.0f, 0 }, { 25.0f, 1 }, { 61.0f, 1 },
                                             { 62.0f, 2 }, { 87.0f, 2 }, { 88.0f, 3 }, { 100.0f, 3 } };
-    for (auto [caracter, encendido] : casos)
+    for (const auto& caso : casos)
     {
+        const float caracter = caso.first;
+        const int encendido = caso.second;
         SCOPED_TRACE (caracter);
         fijar (id::caracter, caracter);
         const auto img = banco::pintar (*editor);
