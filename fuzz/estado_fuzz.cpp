@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -37,10 +38,12 @@ bool enRangoYEnPaso (const juce::RangedAudioParameter& p)
     return std::abs (pasos - std::round (pasos)) < 1e-3f;
 }
 
-void exigir (bool condicion)
+void exigir (bool condicion, const juce::RangedAudioParameter& p, const char* que)
 {
-    if (! condicion)
-        std::abort();
+    if (condicion)
+        return;
+    std::fprintf (stderr, "%s: %s = %.9g\n", que, p.getParameterID().toRawUTF8(), (double) valorDe (p));
+    std::abort();
 }
 } // namespace
 
@@ -51,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
 
     const auto& parametros = e.restaurado.getParameters();
     for (auto* p : parametros)
-        exigir (enRangoYEnPaso (*static_cast<juce::RangedAudioParameter*> (p)));
+        exigir (enRangoYEnPaso (*static_cast<juce::RangedAudioParameter*> (p)), *static_cast<juce::RangedAudioParameter*> (p),
+                "outside its range or off its interval");
 
     juce::MemoryBlock guardado;
     e.restaurado.getStateInformation (guardado);
@@ -60,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
     {
         const auto& original = *static_cast<juce::RangedAudioParameter*> (parametros[i]);
         const auto& copiado = *static_cast<juce::RangedAudioParameter*> (e.copia.getParameters()[i]);
-        exigir (std::abs (valorDe (original) - valorDe (copiado)) <= 1e-5f * original.getNormalisableRange().getRange().getLength());
+        exigir (std::abs (valorDe (original) - valorDe (copiado)) <= 1e-5f * original.getNormalisableRange().getRange().getLength(),
+                original, "restored differently after saving");
     }
     return 0;
 }

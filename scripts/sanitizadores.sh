@@ -23,13 +23,14 @@ configurar() # carpeta, flags de compilación, flags de enlace, opciones extra..
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite"
 asan="$raiz/build-asan"
 configurar "$asan" \
-    "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
+    "-fsanitize=address,undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link" \
     "-fsanitize=address,undefined" -DFERVOX_FUZZ=ON
 # The build runs a helper that loads the LV2 module to write its description.
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$asan" --parallel "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Every report stops the run, except the suppressed ones inside bundled third-party code.
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$raiz/scripts/ubsan.supp"
 ctest --test-dir "$asan" --output-on-failure
 
 echo "== State fuzzer, ${segundos} s"

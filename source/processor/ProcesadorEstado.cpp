@@ -7,7 +7,19 @@
 
 void Procesador::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto estado = parametros.copyState();
+    // The parameter state only writes back values that changed since the tree
+    // was replaced, so a restored tree can still hold text that reads as
+    // something else (unsnapped, out of range, not a number). Save what every
+    // parameter really holds.
+    auto estado = parametros.copyState();
+    for (auto* parametro : getParameters())
+        if (auto* conId = dynamic_cast<juce::RangedAudioParameter*> (parametro))
+        {
+            auto hijo = estado.getChildWithProperty ("id", conId->getParameterID());
+            if (hijo.isValid())
+                hijo.setProperty ("value", parametros.getRawParameterValue (conId->getParameterID())->load(), nullptr);
+        }
+
     const auto xml = estado.createXml();
     destData.reset();
     copyXmlToBinary (*xml, destData);
