@@ -47,6 +47,8 @@ void exigir (bool condicion, const juce::RangedAudioParameter& p, const char* qu
 }
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t tamano);
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t tamano)
 {
     auto& e = entorno();
