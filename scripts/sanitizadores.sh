@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Reliability run: builds with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs the whole test suite and the state fuzzer
-# (FERVOX_FUZZ_SEGUNDOS, default 60) there, then builds under ThreadSanitizer
+# there (a fixed seed and a fixed number of runs, FERVOX_FUZZ_EJECUCIONES, default
+# 60000, about a minute, so that every run explores the same inputs; at most
+# FERVOX_FUZZ_SEGUNDOS, default 120), then builds under ThreadSanitizer
 # and runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh" clang-14 libclang-rt-14-dev llvm-14
 
-segundos="${FERVOX_FUZZ_SEGUNDOS:-60}"
+segundos="${FERVOX_FUZZ_SEGUNDOS:-120}"
+ejecuciones="${FERVOX_FUZZ_EJECUCIONES:-60000}"
 clang=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 configurar() # carpeta, flags de compilación, flags de enlace, opciones extra...
@@ -33,11 +36,11 @@ export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$raiz/scripts/ubsan.supp"
 ctest --test-dir "$asan" --output-on-failure
 
-echo "== State fuzzer, ${segundos} s"
+echo "== State fuzzer, ${ejecuciones} runs"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 cp "$raiz"/fuzz/corpus/estado/* "$corpus"/
-"$asan/fuzz/fervox-fuzz-estado" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$corpus"
+"$asan/fuzz/fervox-fuzz-estado" -seed=1 -runs="$ejecuciones" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$corpus"
 
 echo "== ThreadSanitizer: concurrency tests"
 tsan="$raiz/build-tsan"

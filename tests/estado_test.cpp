@@ -113,6 +113,8 @@ TEST (Estado, RejectedBlocksChangeNothing)
         { "declared length 0", bloqueCon (xmlCon ("FERVOX808", hijos), 0) },
         { "negative declared length", bloqueCon (xmlCon ("FERVOX808", hijos), -5) },
         { "not XML", bloqueCon ("esto no es XML") },
+        { "text that is not UTF-8", bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"5\xb5.0\"/>")) },
+        { "text cut inside a UTF-8 sequence", bloqueCon (xmlCon ("FERVOX808", hijos) + "\xe2\x82") },
         { "empty", juce::MemoryBlock() },
     };
     auto sinMagia = valido;
@@ -181,21 +183,16 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
 TEST (Estado, SavingWritesWhatEachParameterHolds)
 {
     // Text that reads as the value a parameter already holds leaves it
-    // untouched, so the parameter state keeps that text as it came. Damaged
-    // text (here a stray byte that is no UTF-8) may read differently once it
-    // has been written out again: the save must write the parameter's value.
-    const std::string danado = "<PARAM id=\"caracter\" value=\"5\xb5.0\"/>";
+    // untouched, and the parameter state then keeps that text as it came; the
+    // next save must write the parameter's value all the same.
     Procesador p;
     banco::fijar (p, id::caracter, 5.0f);
     juce::MemoryBlock b;
     p.getStateInformation (b); // a host saves now and then: nothing is left pending
-    restaurar (p, bloqueCon (xmlCon ("FERVOX808", danado)));
+    restaurar (p, bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"caracter\" value=\" 5.000\"/>")));
     ASSERT_EQ (banco::leer (p, id::caracter), 5.0f);
 
     p.getStateInformation (b);
-    Procesador otro;
-    restaurar (otro, b);
-    EXPECT_EQ (banco::leer (otro, id::caracter), 5.0f);
     const auto xml = Procesador::getXmlFromBinary (b.getData(), (int) b.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getChildByAttribute ("id", "caracter")->getStringAttribute ("value"), "5.0");

@@ -1,6 +1,7 @@
 #include "Procesador.h"
 
 #include <cmath>
+#include <cstring>
 
 // The state block is the framework's binary envelope ("VC2!", length, single-line
 // XML, zero byte) around the parameter tree.
@@ -25,10 +26,34 @@ void Procesador::getStateInformation (juce::MemoryBlock& destData)
     copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+constexpr juce::uint32 marcaBloque = 0x21324356; // "VC2!", the framework's mark of a state block
+
+// The XML text of a state block: the framework's envelope read as the framework
+// reads it (a block cut short is read as far as it goes), but refusing text that
+// is not UTF-8, which no saved block holds and on which the framework's XML
+// parser reads past the end of its buffer.
+std::unique_ptr<juce::XmlElement> leerXml (const void* datos, int tamano)
+{
+    if (datos == nullptr || tamano <= 8 || juce::ByteOrder::littleEndianInt (datos) != marcaBloque)
+        return nullptr;
+    const auto declarada = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (datos, 4));
+    if (declarada <= 0)
+        return nullptr;
+
+    const auto* texto = static_cast<const char*> (datos) + 8;
+    const auto longitud = (int) ::strnlen (texto, (size_t) juce::jmin (declarada, tamano - 8));
+    if (! juce::CharPointer_UTF8::isValidString (texto, longitud))
+        return nullptr;
+    return juce::parseXML (juce::String::fromUTF8 (texto, longitud));
+}
+} // namespace
+
 void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
     // Foreign, truncated or damaged blocks are ignored: every parameter keeps its value.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = leerXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametros.state.getType().toString()))
         return;
 
