@@ -7,15 +7,6 @@ namespace
 {
 thread_local bool contando = false;
 thread_local long cuenta = 0;
-
-void* asignar (std::size_t n)
-{
-    if (contando)
-        ++cuenta;
-    if (void* p = std::malloc (n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
 } // namespace
 
 void asignaciones::empezar() noexcept
@@ -30,10 +21,31 @@ long asignaciones::terminar() noexcept
     return cuenta;
 }
 
-// Through malloc and free, which the sanitizers watch as well.
+// Through malloc and free, which AddressSanitizer watches as well. The
+// ThreadSanitizer runtime brings its own operator new, so that build, which
+// runs only the concurrency tests, counts nothing.
+#if defined(__has_feature)
+    #if __has_feature(thread_sanitizer)
+        #define FERVOX_NEW_DEL_RUNTIME 1
+    #endif
+#endif
+#if ! defined(FERVOX_NEW_DEL_RUNTIME) && ! defined(__SANITIZE_THREAD__)
+namespace
+{
+void* asignar (std::size_t n)
+{
+    if (contando)
+        ++cuenta;
+    if (void* p = std::malloc (n == 0 ? 1 : n))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
 void* operator new (std::size_t n) { return asignar (n); }
 void* operator new[] (std::size_t n) { return asignar (n); }
 void operator delete (void* p) noexcept { std::free (p); }
 void operator delete[] (void* p) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+#endif

@@ -164,6 +164,10 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
           bloqueCon (xmlCon ("FERVOX808", param ("drive", "nan") + param ("salida", "inf") + param ("mezcla", "-inf")
                                               + param ("caracter", "1e999"))),
           { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
+        { "non-finite value under another element name",
+          bloqueCon (xmlCon ("FERVOX808", "<ARAM id=\"drive\" value=\"nan\"/>" + param ("salida", "inf")
+                                              + param ("mezcla", "-inf") + param ("caracter", "1e999"))),
+          { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
         { "a PARAM without a value",
           bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
           { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },

@@ -61,9 +61,10 @@ void Procesador::setStateInformation (const void* data, int sizeInBytes)
 
     // "nan" reads as a number that no range can limit, and a parameter holding
     // it would silence the plug-in for good: like any other text that is not a
-    // number, it counts as 0.
+    // number, it counts as 0. (A parameter takes its value from the first child
+    // carrying its id, whatever that child's type.)
     for (auto hijo : arbol)
-        if (hijo.hasType ("PARAM") && hijo.hasProperty ("value") && std::isnan ((double) hijo["value"]))
+        if (hijo.hasProperty ("value") && std::isnan ((double) hijo["value"]))
             hijo.setProperty ("value", 0.0, nullptr);
 
     parametros.replaceState (arbol);
