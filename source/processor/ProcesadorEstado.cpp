@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 // The state block is the framework's binary envelope ("VC2!", length, single-line
 // XML, zero byte) around the parameter tree.
@@ -48,13 +49,34 @@ std::unique_ptr<juce::XmlElement> leerXml (const void* datos, int tamano)
         return nullptr;
     return juce::parseXML (juce::String::fromUTF8 (texto, longitud));
 }
+
+// XML forbids an attribute twice on one element; the framework's parser takes it
+// anyway and its trees then save one value while reading another. Such a block
+// is no XML we could have written.
+bool atributosRepetidos (const juce::XmlElement& raiz)
+{
+    std::vector<const juce::XmlElement*> pendientes { &raiz };
+    while (! pendientes.empty())
+    {
+        const auto* e = pendientes.back();
+        pendientes.pop_back();
+        juce::StringArray nombres;
+        for (int i = 0; i < e->getNumAttributes(); ++i)
+            if (! nombres.addIfNotAlreadyThere (e->getAttributeName (i), false))
+                return true;
+        for (const auto* hijo : e->getChildIterator())
+            pendientes.push_back (hijo);
+    }
+    return false;
+}
 } // namespace
 
 void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
     // Foreign, truncated or damaged blocks are ignored: every parameter keeps its value.
     const auto xml = leerXml (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametros.state.getType().toString()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametros.state.getType().toString())
+        || atributosRepetidos (*xml))
         return;
 
     auto arbol = juce::ValueTree::fromXml (*xml);
