@@ -61,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
 
     juce::MemoryBlock guardado;
     e.restaurado.getStateInformation (guardado);
+    if (std::getenv ("FERVOX_FUZZ_VER") != nullptr)
+        std::fprintf (stderr, "%.*s\n", (int) guardado.getSize() - 8, static_cast<const char*> (guardado.getData()) + 8);
     e.copia.setStateInformation (guardado.getData(), (int) guardado.getSize());
     for (int i = 0; i < parametros.size(); ++i)
     {

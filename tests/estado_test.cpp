@@ -114,6 +114,8 @@ TEST (Estado, RejectedBlocksChangeNothing)
         { "negative declared length", bloqueCon (xmlCon ("FERVOX808", hijos), -5) },
         { "not XML", bloqueCon ("esto no es XML") },
         { "text that is not UTF-8", bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"5\xb5.0\"/>")) },
+        { "a processing instruction inside the tree, followed by text",
+          bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\"/><?x?> texto")) },
         { "an attribute twice on one element",
           bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\" value=\"5.0\"/>")) },
         { "text cut inside a UTF-8 sequence", bloqueCon (xmlCon ("FERVOX808", hijos) + "\xe2\x82") },

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 // The state block is the framework's binary envelope ("VC2!", length, single-line
@@ -31,6 +32,23 @@ namespace
 {
 constexpr juce::uint32 marcaBloque = 0x21324356; // "VC2!", the framework's mark of a state block
 
+// A processing instruction ("<?...?>") anywhere but in the leading declaration.
+// No block we write has one, and the framework's XML parser loops for ever on one
+// that is followed by text inside an element: a host restoring such a project
+// would hang.
+bool instruccionDentro (std::string_view texto)
+{
+    const auto inicio = texto.find_first_not_of (" \t\r\n");
+    if (inicio != std::string_view::npos && texto.substr (inicio, 5) == "<?xml")
+    {
+        const auto fin = texto.find ("?>", inicio);
+        if (fin == std::string_view::npos)
+            return true;
+        texto.remove_prefix (fin + 2);
+    }
+    return texto.find ("<?") != std::string_view::npos;
+}
+
 // The XML text of a state block: the framework's envelope read as the framework
 // reads it (a block cut short is read as far as it goes), but refusing text that
 // is not UTF-8, which no saved block holds and on which the framework's XML
@@ -45,7 +63,7 @@ std::unique_ptr<juce::XmlElement> leerXml (const void* datos, int tamano)
 
     const auto* texto = static_cast<const char*> (datos) + 8;
     const auto longitud = (int) ::strnlen (texto, (size_t) juce::jmin (declarada, tamano - 8));
-    if (! juce::CharPointer_UTF8::isValidString (texto, longitud))
+    if (! juce::CharPointer_UTF8::isValidString (texto, longitud) || instruccionDentro ({ texto, (size_t) longitud }))
         return nullptr;
     return juce::parseXML (juce::String::fromUTF8 (texto, longitud));
 }
