@@ -3,6 +3,7 @@
 // processed per iteration and its sample rate, so bench/tabla.sh can print ns
 // per frame and the multiple of real time.
 
+#include "processor/Anfitrion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 #include "processor/Sobremuestreador.h"
@@ -28,23 +29,6 @@ void anotar (benchmark::State& state, int bloque, double fs)
     state.counters["fs"] = benchmark::Counter (fs);
 }
 
-void fijar (Procesador& p, const char* id, float valor)
-{
-    auto* parametro = p.parametros.getParameter (id);
-    parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
-}
-
-void preparar (Procesador& p, int canales, double fs, int bloque)
-{
-    const auto conjunto = canales == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout capa;
-    capa.inputBuses.add (conjunto);
-    capa.outputBuses.add (conjunto);
-    p.setBusesLayout (capa);
-    p.setRateAndBufferSizeDetails (fs, bloque);
-    p.prepareToPlay (fs, bloque);
-}
-
 // Arguments: channels, block, sample rate, caracter. Defaults otherwise
 // (compensation on).
 void processBlock (benchmark::State& state)
@@ -54,8 +38,8 @@ void processBlock (benchmark::State& state)
     const double fs = (double) state.range (2);
 
     Procesador p;
-    fijar (p, fervox::idParam::caracter, (float) state.range (3));
-    preparar (p, canales, fs, bloque);
+    fervox::fijarParametro (p.parametros, fervox::idParam::caracter, (float) state.range (3));
+    fervox::prepararComoAnfitrion (p, canales, fs, bloque);
 
     juce::AudioBuffer<float> entrada (canales, bloque), buffer (canales, bloque);
     ruido (entrada);
@@ -79,7 +63,7 @@ void crearYPreparar (benchmark::State& state)
     for (auto _ : state)
     {
         auto p = std::make_unique<Procesador>();
-        preparar (*p, 2, 48000.0, 512);
+        fervox::prepararComoAnfitrion (*p, 2, 48000.0, 512);
         benchmark::DoNotOptimize (p.get());
     }
 }

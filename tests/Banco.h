@@ -4,6 +4,7 @@
 // units, prepare, and push whole signals through in host-sized blocks.
 
 #include "Bloques.h"
+#include "processor/Anfitrion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
@@ -15,11 +16,7 @@ namespace banco
 {
 using bloques::Senal;
 
-inline void fijar (Procesador& p, const char* id, float valor)
-{
-    auto* parametro = p.parametros.getParameter (id);
-    parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
-}
+inline void fijar (Procesador& p, const char* id, float valor) { fervox::fijarParametro (p.parametros, id, valor); }
 
 inline float leer (Procesador& p, const char* id) { return p.parametros.getRawParameterValue (id)->load(); }
 
@@ -37,13 +34,7 @@ inline void neutro (Procesador& p)
 
 inline void preparar (Procesador& p, int canales, double fs, int bloque)
 {
-    const auto conjunto = canales == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout capa;
-    capa.inputBuses.add (conjunto);
-    capa.outputBuses.add (conjunto);
-    p.setBusesLayout (capa);
-    p.setRateAndBufferSizeDetails (fs, bloque);
-    p.prepareToPlay (fs, bloque);
+    fervox::prepararComoAnfitrion (p, canales, fs, bloque);
 }
 
 inline Senal generar (int canales, int muestras, const std::function<float (int, int)>& f)

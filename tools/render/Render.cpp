@@ -1,5 +1,7 @@
 #include "Render.h"
 
+#include "processor/Anfitrion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,19 +50,12 @@ void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
     if (estado.getSize() > 0)
         p.setStateInformation (estado.getData(), (int) estado.getSize());
     for (const auto& [id, valor] : valores)
-        if (auto* parametro = p.parametros.getParameter (id))
-            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
+        fervox::fijarParametro (p.parametros, id.c_str(), valor);
 }
 
 void prepararAsentado (Procesador& p, int canales, double frecuencia, int bloque, bool fundido)
 {
-    const auto conjunto = canales == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout capa;
-    capa.inputBuses.add (conjunto);
-    capa.outputBuses.add (conjunto);
-    p.setBusesLayout (capa);
-    p.setRateAndBufferSizeDetails (frecuencia, bloque);
-    p.prepareToPlay (frecuencia, bloque);
+    fervox::prepararComoAnfitrion (p, canales, frecuencia, bloque);
     if (fundido)
         return;
 
