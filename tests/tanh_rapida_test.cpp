@@ -39,13 +39,11 @@ std::vector<float> entradas()
 TEST (TanhRapida, MatchesStdTanhWithinTwoTenthsOfAMillionthEverywhere)
 {
     const auto x = entradas();
-    const std::vector<float> unos (x.size(), 1.0f), ceros (x.size(), 0.0f);
     for (const auto* nucleos : fervox::nucleos::disponibles())
     {
         SCOPED_TRACE (nucleos->nombre);
-        // The first segment with t = 0 is tanh alone.
         auto y = x;
-        nucleos->saturarSuaveCalido (y.data(), unos.data(), ceros.data(), (int) y.size());
+        nucleos->tanh (y.data(), (int) y.size());
         float peor = 0.0f, donde = 0.0f;
         for (size_t i = 0; i < x.size(); ++i)
         {

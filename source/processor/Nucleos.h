@@ -20,6 +20,8 @@ struct Funciones
     // The two segments of the character curve over a run (see TanhRapida.h).
     void (*saturarSuaveCalido) (float* s, const float* g, const float* t, int n) noexcept;
     void (*saturarCalidoClip) (float* s, const float* g, const float* t, int n) noexcept;
+    // x[m] = tanh (x[m]): the vector tanh those segments are built on.
+    void (*tanh) (float* x, int n) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

@@ -17,6 +17,7 @@ Funciones tablaPara (const char* nombre) noexcept
              &mediabanda::bajar<V>,
              &mediabanda::separar<V>,
              &tanhrapida::saturar<V, true>,
-             &tanhrapida::saturar<V, false> };
+             &tanhrapida::saturar<V, false>,
+             &tanhrapida::tanhBloque<V> };
 }
 } // namespace fervox::nucleos

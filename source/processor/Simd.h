@@ -72,22 +72,14 @@ struct Escalar
     {
         return a.v < b.v ? si : no;
     }
-    // |magnitud| with the sign of signo.
+    // A non-negative magnitud (sign bit clear) with the sign of signo.
     static FERVOX_EN_LINEA Escalar conSigno (Escalar magnitud, Escalar signo) noexcept
     {
-        return { flotante ((bits (magnitud.v) & 0x7fffffffu) | (bits (signo.v) & 0x80000000u)) };
+        return { flotante (bits (magnitud.v) | (bits (signo.v) & 0x80000000u)) };
     }
-    // The nearest integer (ties to even), as a float; valid for |x| < 2^22.
-    static FERVOX_EN_LINEA Escalar redondear (Escalar a) noexcept
-    {
-        constexpr float magia = 12582912.0f; // 1.5 * 2^23
-        return { (a.v + magia) - magia };
-    }
-    // 2^n for a whole n in the normal range, given as a float.
-    static FERVOX_EN_LINEA Escalar potenciaDeDos (Escalar n) noexcept
-    {
-        return { flotante ((std::uint32_t) ((int) n.v + 127) << 23) };
-    }
+    // The float whose bits are a's shifted up into the exponent field: for a
+    // float whose low mantissa bits hold a whole e in [1, 255), that is 2^(e - 127).
+    static FERVOX_EN_LINEA Escalar alExponente (Escalar a) noexcept { return { flotante (bits (a.v) << 23) }; }
 
     // pares[k] = x[2k], impares[k] = x[2k + 1], for `ancho` pairs.
     static FERVOX_EN_LINEA void separar (const float* x, Escalar& pares, Escalar& impares) noexcept
@@ -135,14 +127,11 @@ struct Sse2
     static FERVOX_EN_LINEA Sse2 conSigno (Sse2 magnitud, Sse2 signo) noexcept
     {
         const __m128 mascara = _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u)));
-        return { _mm_or_ps (_mm_andnot_ps (mascara, magnitud.v), _mm_and_ps (mascara, signo.v)) };
+        return { _mm_or_ps (magnitud.v, _mm_and_ps (mascara, signo.v)) };
     }
-    // The conversion rounds to nearest, ties to even, in the default rounding mode.
-    static FERVOX_EN_LINEA Sse2 redondear (Sse2 a) noexcept { return { _mm_cvtepi32_ps (_mm_cvtps_epi32 (a.v)) }; }
-    static FERVOX_EN_LINEA Sse2 potenciaDeDos (Sse2 n) noexcept
+    static FERVOX_EN_LINEA Sse2 alExponente (Sse2 a) noexcept
     {
-        const __m128i e = _mm_add_epi32 (_mm_cvttps_epi32 (n.v), _mm_set1_epi32 (127));
-        return { _mm_castsi128_ps (_mm_slli_epi32 (e, 23)) };
+        return { _mm_castsi128_ps (_mm_slli_epi32 (_mm_castps_si128 (a.v), 23)) };
     }
 
     static FERVOX_EN_LINEA void separar (const float* x, Sse2& pares, Sse2& impares) noexcept
@@ -190,16 +179,11 @@ struct Avx2
     static FERVOX_EN_LINEA Avx2 conSigno (Avx2 magnitud, Avx2 signo) noexcept
     {
         const __m256 mascara = _mm256_castsi256_ps (_mm256_set1_epi32 (static_cast<int> (0x80000000u)));
-        return { _mm256_or_ps (_mm256_andnot_ps (mascara, magnitud.v), _mm256_and_ps (mascara, signo.v)) };
+        return { _mm256_or_ps (magnitud.v, _mm256_and_ps (mascara, signo.v)) };
     }
-    static FERVOX_EN_LINEA Avx2 redondear (Avx2 a) noexcept
+    static FERVOX_EN_LINEA Avx2 alExponente (Avx2 a) noexcept
     {
-        return { _mm256_round_ps (a.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC) };
-    }
-    static FERVOX_EN_LINEA Avx2 potenciaDeDos (Avx2 n) noexcept
-    {
-        const __m256i e = _mm256_add_epi32 (_mm256_cvttps_epi32 (n.v), _mm256_set1_epi32 (127));
-        return { _mm256_castsi256_ps (_mm256_slli_epi32 (e, 23)) };
+        return { _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_castps_si256 (a.v), 23)) };
     }
 
     static FERVOX_EN_LINEA void separar (const float* x, Avx2& pares, Avx2& impares) noexcept

@@ -3,87 +3,103 @@
 // Single-precision tanh for any vector type of Simd.h, within 2e-7 of
 // std::tanh over the whole float range, and the character curve's two
 // segments built on it for the saturation loop. CurvaCaracter.h stays the
-// reference: these compute its formulas, in its order, with this tanh.
+// reference; these compute the same curve, each segment with one division.
 
 #include "Simd.h"
 
 namespace fervox::tanhrapida
 {
-// tanh |x| from E = exp (2 |x|): (E - 1) / (E + 1) up to |x| = 0.55, where
-// E - 1 is exact, and 1 - 2 / (E + 1) beyond, where the quotient is small and
-// its rounding hardly counts; one division serves both. Then the sign of x.
+// tanh x as a fraction N / D with N = sign (x) (e^(2|x|) - 1) and D = |N| + 2.
+// The two share the rounding of e^(2|x|) - 1, which the quotient nearly
+// cancels: checked over every float, tanh comes out within 1.8e-7 of std::tanh.
 // Beyond |x| = 9 tanh is 1 to single precision, so the argument is limited
-// there (which also keeps exp far from overflow). exp splits into 2^n (built
-// in the exponent bits) times e^r with |r| <= ln 2 / 2, where a degree-7
-// Taylor polynomial is accurate to 6e-9.
+// there, which also keeps the exponential far from overflow. 0 stays exactly 0.
+template <typename V>
+struct Cociente
+{
+    V numerador, denominador; // denominador >= 2
+};
+
+template <typename V>
+FERVOX_EN_LINEA Cociente<V> fraccion (V x) noexcept
+{
+    const V a = V::minimo (V::abs (x), V::uno (9.0f));
+
+    // e^(2a) = 2^n e^(2h) with n = round (2a / ln 2) and |h| <= ln 2 / 4. The
+    // sum with 1.5 * 2^23 + 127 rounds 2a / ln 2 to a whole number and leaves
+    // n + 127 in its low bits, from which 2^n is built directly. One product
+    // with ln 2 / 2 leaves h off by up to 26 times its rounding, 4e-7, only
+    // where e^(2a) is so large that the quotient no longer feels it.
+    constexpr float magia = 12582912.0f + 127.0f;
+    const V redondeo = V::fusionada (a, V::uno (2.88539008f), V::uno (magia));
+    const V n = redondeo - V::uno (magia);
+    const V h = V::fusionada (n, V::uno (-0.346573591f), a);
+    const V dosN = V::alExponente (redondeo);
+
+    // e^(2h) - 1 = h (2 + 2h + 4/3 h^2 + ... + 8/315 h^6), its Taylor series to
+    // h^7 (within 3e-9), never formed as e^(2h) - 1, which keeps small
+    // arguments accurate; in pairs of terms (Estrin's scheme), a shorter chain
+    // of dependent operations than Horner's.
+    const V h2 = h * h;
+    const V h4 = h2 * h2;
+    const V c01 = V::fusionada (h, V::uno (2.0f), V::uno (2.0f));
+    const V c23 = V::fusionada (h, V::uno (2.0f / 3.0f), V::uno (4.0f / 3.0f));
+    const V c45 = V::fusionada (h, V::uno (4.0f / 45.0f), V::uno (4.0f / 15.0f));
+    const V c0123 = V::fusionada (h2, c23, c01);
+    const V c456 = V::fusionada (h2, V::uno (8.0f / 315.0f), c45);
+    const V serie = V::fusionada (h4, c456, c0123);
+
+    // e^(2a) - 1 = 2^n (e^(2h) - 1) + (2^n - 1).
+    const V em1 = V::fusionada (dosN, serie * h, dosN - V::uno (1.0f));
+    return { V::conSigno (em1, x), em1 + V::uno (2.0f) };
+}
+
 template <typename V>
 FERVOX_EN_LINEA V tanh (V x) noexcept
 {
-    const V a = V::minimo (V::abs (x), V::uno (9.0f));
-    const V y = a + a;
-
-    const V n = V::redondear (y * V::uno (1.44269504f));
-    // ln 2 in two parts: the first times any n in [0, 26] is exact.
-    V r = V::fusionada (n, V::uno (-0.693359375f), y);
-    r = V::fusionada (n, V::uno (2.12194440e-4f), r);
-
-    V p = V::uno (1.0f / 5040.0f);
-    p = V::fusionada (p, r, V::uno (1.0f / 720.0f));
-    p = V::fusionada (p, r, V::uno (1.0f / 120.0f));
-    p = V::fusionada (p, r, V::uno (1.0f / 24.0f));
-    p = V::fusionada (p, r, V::uno (1.0f / 6.0f));
-    p = V::fusionada (p, r, V::uno (0.5f));
-    p = V::fusionada (p, r, V::uno (1.0f));
-    p = V::fusionada (p, r, V::uno (1.0f));
-    const V e = p * V::potenciaDeDos (n);
-
-    const V limite = V::uno (0.55f);
-    const V q = V::siMenor (a, limite, e - V::uno (1.0f), V::uno (2.0f)) / (e + V::uno (1.0f));
-    const V t = V::siMenor (a, limite, q, V::uno (1.0f) - q);
-    return V::conSigno (t, x);
+    const auto f = fraccion (x);
+    return f.numerador / f.denominador;
 }
 
-// The warm shape lowers the biased tanh by tanh (0.25). The reference writes
-// that as a literal equal to the library's tanh (0.25f); here it is this
-// tanh's own value (the same or one unit in the last place away), so that
-// silence stays exactly silence.
-template <typename V>
-FERVOX_EN_LINEA V desplazamientoCalido() noexcept
-{
-    return tanh (V::uno (0.25f));
-}
+// The warm shape is tanh (x + b) - tanh (b) with b = 0.25. By the addition
+// rule, with T = tanh x = N / D and s = tanh b,
+//     tanh (x + b) - s = (T + s) / (1 + s T) - s = T (1 - s^2) / (1 + s T)
+//                      = N (1 - s^2) / (D + s N),
+// which needs no second tanh, is exactly 0 at x = 0 (silence stays silence,
+// with no DC from the offset) and reaches 1 - s and -(1 + s) at the ends.
+inline constexpr float tanhSesgo = 0.244918662f; // tanh (0.25)
+inline constexpr float escalaCalida = 1.0f - tanhSesgo * tanhSesgo;
 
 // The first segment, caracter <= 50: soft blended into warm, with t = 2c.
+//     (1 - t) N / D + t k N / E,   E = D + s N,   k = 1 - s^2
+//   = N ((1 - t) E + t k D) / (D E)
 template <typename V>
-FERVOX_EN_LINEA V tramoSuaveCalido (V x, V t, V desplazamiento) noexcept
+FERVOX_EN_LINEA V tramoSuaveCalido (V x, V t) noexcept
 {
-    const V suave = tanh (x);
-    const V calida = tanh (x + V::uno (0.25f)) - desplazamiento;
-    return (V::uno (1.0f) - t) * suave + t * calida;
+    const auto f = fraccion (x);
+    const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
+    const V mezcla = V::fusionada (V::uno (1.0f) - t, e, (t * V::uno (escalaCalida)) * f.denominador);
+    return (f.numerador * mezcla) / (f.denominador * e);
 }
 
 // The second segment, caracter > 50: warm blended into the clip.
+//     (2 - t) k N / E + (t - 1) clip (x)
 template <typename V>
-FERVOX_EN_LINEA V tramoCalidoClip (V x, V t, V desplazamiento) noexcept
+FERVOX_EN_LINEA V tramoCalidoClip (V x, V t) noexcept
 {
-    const V calida = tanh (x + V::uno (0.25f)) - desplazamiento;
+    const auto f = fraccion (x);
+    const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
+    const V pesoCalida = (V::uno (2.0f) - t) * V::uno (escalaCalida);
+    const V calida = (pesoCalida * f.numerador) / e;
     const V clip = V::minimo (V::maximo (x, V::uno (-1.0f)), V::uno (1.0f));
-    return (V::uno (2.0f) - t) * calida + (t - V::uno (1.0f)) * clip;
+    return V::fusionada (t - V::uno (1.0f), clip, calida);
 }
 
-// s[m] = segment (s[m] * g[m], t[m]) for m in [0, n); one segment for the run.
-// The tail goes through the same vector code, so a sample's result does not
-// depend on where a block happens to end.
-template <typename V, bool suaveCalido>
-void saturar (float* s, const float* g, const float* t, int n) noexcept
+// The same vector code runs the tail of a run that is shorter than a vector,
+// so a sample's result does not depend on where a block happens to end.
+template <typename V, typename Uno>
+FERVOX_EN_LINEA void porVectores (float* s, const float* g, const float* t, int n, Uno uno) noexcept
 {
-    const V desplazamiento = desplazamientoCalido<V>();
-    const auto uno = [desplazamiento] (V x, V tt) {
-        if constexpr (suaveCalido)
-            return tramoSuaveCalido (x, tt, desplazamiento);
-        else
-            return tramoCalidoClip (x, tt, desplazamiento);
-    };
     int m = 0;
     for (; m + V::ancho <= n; m += V::ancho)
         uno (V::cargar (s + m) * V::cargar (g + m), V::cargar (t + m)).guardar (s + m);
@@ -100,6 +116,36 @@ void saturar (float* s, const float* g, const float* t, int n) noexcept
         uno (V::cargar (cola[0]) * V::cargar (cola[1]), V::cargar (cola[2])).guardar (cola[0]);
         for (int k = 0; k < resto; ++k)
             s[m + k] = cola[0][k];
+    }
+}
+
+// s[m] = segment (s[m] * g[m], t[m]) for m in [0, n); one segment for the run.
+template <typename V, bool suaveCalido>
+void saturar (float* s, const float* g, const float* t, int n) noexcept
+{
+    porVectores<V> (s, g, t, n, [] (V x, V tt) {
+        if constexpr (suaveCalido)
+            return tramoSuaveCalido (x, tt);
+        else
+            return tramoCalidoClip (x, tt);
+    });
+}
+
+// x[m] = tanh (x[m]) for m in [0, n).
+template <typename V>
+void tanhBloque (float* x, int n) noexcept
+{
+    int m = 0;
+    for (; m + V::ancho <= n; m += V::ancho)
+        tanh (V::cargar (x + m)).guardar (x + m);
+    if (m < n)
+    {
+        float cola[V::ancho] = {};
+        for (int k = 0; k < n - m; ++k)
+            cola[k] = x[m + k];
+        tanh (V::cargar (cola)).guardar (cola);
+        for (int k = 0; k < n - m; ++k)
+            x[m + k] = cola[k];
     }
 }
 } // namespace fervox::tanhrapida
