@@ -4,6 +4,8 @@
 // Every processor gets the portable set (SSE2 on x86-64, plain floats
 // elsewhere); a wider set is offered only when the processor reports it.
 
+#include "PrimerOrden.h"
+
 #include <vector>
 
 namespace fervox::nucleos
@@ -22,6 +24,15 @@ struct Funciones
     void (*saturarCalidoClip) (float* s, const float* g, const float* t, int n) noexcept;
     // x[m] = tanh (x[m]): the vector tanh those segments are built on.
     void (*tanh) (float* x, int n) noexcept;
+
+    // y[i] = c y[i - 1] + u[i] (see PrimerOrden.h).
+    void (*primerOrden) (const float* u, float* y, int n, const primerorden::Tabla& t, float& estado) noexcept;
+
+    // The per-sample stages around the oversampled core (see Terminacion.h).
+    float (*limpiar) (float* x, float* copia, int n) noexcept;
+    void (*mezclar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n) noexcept;
+    float (*terminar) (float* x, int n, float* u, const primerorden::Tabla& dc, float& xPrevio, float& yPrevio,
+                       const float* ganancia, bool techo) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

@@ -6,6 +6,7 @@
 #include "MediaBanda.h"
 #include "Nucleos.h"
 #include "TanhRapida.h"
+#include "Terminacion.h"
 
 namespace fervox::nucleos
 {
@@ -18,6 +19,10 @@ Funciones tablaPara (const char* nombre) noexcept
              &mediabanda::separar<V>,
              &tanhrapida::saturar<V, true>,
              &tanhrapida::saturar<V, false>,
-             &tanhrapida::tanhBloque<V> };
+             &tanhrapida::tanhBloque<V>,
+             &primerorden::recorrer<V>,
+             &terminacion::limpiar<V>,
+             &terminacion::mezclar<V>,
+             &terminacion::terminar<V> };
 }
 } // namespace fervox::nucleos

@@ -67,7 +67,7 @@ private:
                         const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept;
     void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
-                           bool techo, float& picoEntrada, float& picoSalida) noexcept;
+                           bool techo, float& picoSalida) noexcept;
     void llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept;
     void retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept;
     float retrasarSeco (int canal, float limpio) noexcept;
@@ -83,7 +83,9 @@ private:
     std::vector<float> driveAlto;      // the drive gain per oversampled sample
     std::vector<float> caracterAlto;   // 2 x caracter per oversampled sample
     size_t altoLleno = 0;              // how much of both holds one held value
-    juce::AudioBuffer<float> rampaTramo; // a slice's mix, output and compensation gains, and a delayed channel
+    // A slice's per-sample values, one row each.
+    enum FilaTramo { filaMezcla, filaSalida, filaCompensacion, filaSeco, filaDiferencias, filasTramo };
+    juce::AudioBuffer<float> rampaTramo;
 
     Rampa rampaDrive;
     Rampa rampaCaracter;
@@ -96,7 +98,7 @@ private:
     std::vector<std::vector<float>> lineasSeco;
     int posSeco = 0;
     juce::AudioBuffer<float> bufferSeco;
-    float coefDc = 0.999f;
+    fervox::primerorden::Tabla tablaDc; // the DC blocker's recursion
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;

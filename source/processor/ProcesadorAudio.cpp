@@ -18,24 +18,6 @@ constexpr float compensacionMaxima = 4.0f;         // about +12 dB
 constexpr float caidaPico = 0.85f;                 // held peaks fall by this per block
 constexpr float sueloDb = -100.0f;
 
-// No real signal comes near this (+120 dBFS); it keeps the filters' sums far
-// from overflowing when a host hands us garbage.
-constexpr float entradaMaxima = 1.0e6f;
-
-// Non-finite samples become silence and absurd ones are limited, so that NaN
-// or infinity can never reach the filters' memories. Bit tests rather than
-// std::isfinite keep the loop branch-free for the vectoriser.
-void sanearEntrada (float* muestras, int cuantas) noexcept
-{
-    constexpr std::uint32_t mascaraExponente = 0x7f800000u;
-    for (int i = 0; i < cuantas; ++i)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, muestras + i, sizeof bits);
-        const float x = (bits & mascaraExponente) == mascaraExponente ? 0.0f : muestras[i];
-        muestras[i] = std::clamp (x, -entradaMaxima, entradaMaxima);
-    }
-}
 // The RMS level as juce::AudioBuffer::getRMSLevel computes it (float squares
 // summed in double), in four interleaved sums so the adds need not wait on
 // each other.
@@ -59,39 +41,6 @@ float nivelRms (const float* x, int n) noexcept
     return (float) std::sqrt (((suma[0] + suma[1]) + (suma[2] + suma[3])) / n);
 }
 
-// The DC blocker, output gain and ceiling over C channels side by side: each
-// channel's blocker waits on its own last output, so two run at once.
-template <std::size_t C>
-float terminar (float* const* muestra, float* entradaPrevia, float* salidaPrevia, float coef, const float* gSalida,
-                bool techo, int muestras, float pico) noexcept
-{
-    float xp[C], yp[C];
-    for (std::size_t c = 0; c < C; ++c)
-    {
-        xp[c] = entradaPrevia[c];
-        yp[c] = salidaPrevia[c];
-    }
-    for (int i = 0; i < muestras; ++i)
-        for (std::size_t c = 0; c < C; ++c)
-        {
-            const float x = muestra[c][i];
-            const float y = coef * yp[c] + (x - xp[c]);
-            xp[c] = x;
-            yp[c] = y;
-
-            float salida = y * gSalida[i];
-            if (techo)
-                salida = std::clamp (salida, -1.0f, 1.0f);
-            muestra[c][i] = salida;
-            pico = std::max (pico, std::abs (salida));
-        }
-    for (std::size_t c = 0; c < C; ++c)
-    {
-        entradaPrevia[c] = xp[c];
-        salidaPrevia[c] = yp[c];
-    }
-    return pico;
-}
 } // namespace
 
 void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -105,7 +54,7 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     punteros.assign ((size_t) canales, nullptr);
     driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
-    rampaTramo.setSize (4, muestras);
+    rampaTramo.setSize (filasTramo, muestras);
     altoLleno = 0;
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
@@ -115,7 +64,8 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     dcEntradaPrevia.assign ((size_t) canales, 0.0f);
     dcSalidaPrevia.assign ((size_t) canales, 0.0f);
-    coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
+    const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
+    tablaDc = fervox::primerorden::Tabla::para (coefDc);
 
     bufferSeco.setSize (canales, muestras);
     lineasSeco.assign ((size_t) canales, std::vector<float> ((size_t) std::max (1, getLatencySamples()), 0.0f));
@@ -168,13 +118,11 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                                 const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept
 {
-    if (! buffer.hasBeenCleared())
-        for (int ch = 0; ch < canales; ++ch)
-            sanearEntrada (buffer.getWritePointer (ch, inicio), muestras);
-
+    // The clean input, kept aside for the dry path.
     bufferSeco.setSize (canales, muestras, false, false, true);
     for (int ch = 0; ch < canales; ++ch)
-        bufferSeco.copyFrom (ch, 0, buffer, ch, inicio, muestras);
+        picoEntrada = std::max (picoEntrada, nucleos.limpiar (buffer.getWritePointer (ch, inicio),
+                                                              bufferSeco.getWritePointer (ch), muestras));
 
     const float rmsEntrada = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
 
@@ -190,7 +138,7 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
         rampaCompensacion.setTargetValue (
             std::clamp (rmsEntrada / rmsHumedo, compensacionMinima, compensacionMaxima));
 
-    mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoEntrada, picoSalida);
+    mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoSalida);
 }
 
 void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
@@ -288,36 +236,26 @@ void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int
 }
 
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
-                                   bool techo, float& picoEntrada, float& picoSalida) noexcept
+                                   bool techo, float& picoSalida) noexcept
 {
-    float* const w = rampaTramo.getWritePointer (0);
-    float* const gSalida = rampaTramo.getWritePointer (1);
-    float* const gComp = rampaTramo.getWritePointer (2);
+    float* const w = rampaTramo.getWritePointer (filaMezcla);
+    float* const gSalida = rampaTramo.getWritePointer (filaSalida);
+    float* const gComp = rampaTramo.getWritePointer (filaCompensacion);
+    float* const seco = rampaTramo.getWritePointer (filaSeco);
+    float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
     llenarRampa (rampaMezcla, w, muestras);
     llenarRampa (rampaSalida, gSalida, muestras);
     llenarRampa (rampaCompensacion, gComp, muestras);
 
     for (int ch = 0; ch < canales; ++ch)
     {
-        const float* limpio = bufferSeco.getReadPointer (ch);
-        const auto rango = juce::FloatVectorOperations::findMinAndMax (limpio, muestras);
-        picoEntrada = std::max ({ picoEntrada, rango.getEnd(), -rango.getStart() });
-
-        float* seco = rampaTramo.getWritePointer (3);
-        retrasarTramo (ch, limpio, seco, muestras);
-
+        retrasarTramo (ch, bufferSeco.getReadPointer (ch), seco, muestras);
         float* muestra = buffer.getWritePointer (ch, inicio);
-        for (int i = 0; i < muestras; ++i)
-            muestra[i] = muestra[i] * w[i] * gComp[i] + seco[i] * (1.0f - w[i]);
+        nucleos.mezclar (muestra, seco, w, gComp, muestras);
+        picoSalida = std::max (picoSalida, nucleos.terminar (muestra, muestras, diferencias, tablaDc,
+                                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
+                                                             gSalida, techo));
     }
-
-    int ch = 0;
-    for (; ch + 1 < canales; ch += 2)
-        picoSalida = terminar<2> (punteros.data() + ch, dcEntradaPrevia.data() + ch, dcSalidaPrevia.data() + ch, coefDc,
-                                  gSalida, techo, muestras, picoSalida);
-    if (ch < canales)
-        picoSalida = terminar<1> (punteros.data() + ch, dcEntradaPrevia.data() + ch, dcSalidaPrevia.data() + ch, coefDc,
-                                  gSalida, techo, muestras, picoSalida);
 
     if (const int latencia = getLatencySamples(); latencia > 0)
         posSeco = (posSeco + muestras) % latencia;
@@ -353,18 +291,18 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
         buffer.clear (ch, 0, muestras);
 
     float picoEntrada = 0.0f, picoSalida = 0.0f;
-    if (! buffer.hasBeenCleared())
-        for (int ch = 0; ch < canales; ++ch)
-            sanearEntrada (buffer.getWritePointer (ch), muestras);
+    for (int ch = 0; ch < canales; ++ch)
+    {
+        float* datos = buffer.getWritePointer (ch);
+        picoEntrada = std::max (picoEntrada, nucleos.limpiar (datos, datos, muestras));
+    }
 
     float* const* datos = buffer.getArrayOfWritePointers();
     for (int i = 0; i < muestras; ++i)
     {
         for (int ch = 0; ch < canales; ++ch)
         {
-            const float d = datos[ch][i];
-            datos[ch][i] = retrasarSeco (ch, d);
-            picoEntrada = std::max (picoEntrada, std::abs (d));
+            datos[ch][i] = retrasarSeco (ch, datos[ch][i]);
             picoSalida = std::max (picoSalida, std::abs (datos[ch][i]));
         }
         avanzarSeco();

@@ -81,6 +81,15 @@ struct Escalar
     // float whose low mantissa bits hold a whole e in [1, 255), that is 2^(e - 127).
     static FERVOX_EN_LINEA Escalar alExponente (Escalar a) noexcept { return { flotante (bits (a.v) << 23) }; }
 
+    // The last lane in every lane.
+    static FERVOX_EN_LINEA Escalar difundirUltimo (Escalar a) noexcept { return a; }
+    // a where it is finite, 0 where it is infinite or NaN: a test of the
+    // exponent bits, which no optimisation of float arithmetic can remove.
+    static FERVOX_EN_LINEA Escalar soloFinitos (Escalar a) noexcept
+    {
+        return (bits (a.v) & 0x7f800000u) == 0x7f800000u ? Escalar { 0.0f } : a;
+    }
+
     // pares[k] = x[2k], impares[k] = x[2k + 1], for `ancho` pairs.
     static FERVOX_EN_LINEA void separar (const float* x, Escalar& pares, Escalar& impares) noexcept
     {
@@ -134,6 +143,14 @@ struct Sse2
         return { _mm_castsi128_ps (_mm_slli_epi32 (_mm_castps_si128 (a.v), 23)) };
     }
 
+    static FERVOX_EN_LINEA Sse2 difundirUltimo (Sse2 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3)) }; }
+    static FERVOX_EN_LINEA Sse2 soloFinitos (Sse2 a) noexcept
+    {
+        const __m128i exponente = _mm_set1_epi32 (0x7f800000);
+        const __m128i infONan = _mm_cmpeq_epi32 (_mm_and_si128 (_mm_castps_si128 (a.v), exponente), exponente);
+        return { _mm_andnot_ps (_mm_castsi128_ps (infONan), a.v) };
+    }
+
     static FERVOX_EN_LINEA void separar (const float* x, Sse2& pares, Sse2& impares) noexcept
     {
         const __m128 a = _mm_loadu_ps (x), b = _mm_loadu_ps (x + 4);
@@ -184,6 +201,17 @@ struct Avx2
     static FERVOX_EN_LINEA Avx2 alExponente (Avx2 a) noexcept
     {
         return { _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_castps_si256 (a.v), 23)) };
+    }
+
+    static FERVOX_EN_LINEA Avx2 difundirUltimo (Avx2 a) noexcept
+    {
+        return { _mm256_permutevar8x32_ps (a.v, _mm256_set1_epi32 (7)) };
+    }
+    static FERVOX_EN_LINEA Avx2 soloFinitos (Avx2 a) noexcept
+    {
+        const __m256i exponente = _mm256_set1_epi32 (0x7f800000);
+        const __m256i infONan = _mm256_cmpeq_epi32 (_mm256_and_si256 (_mm256_castps_si256 (a.v), exponente), exponente);
+        return { _mm256_andnot_ps (_mm256_castsi256_ps (infONan), a.v) };
     }
 
     static FERVOX_EN_LINEA void separar (const float* x, Avx2& pares, Avx2& impares) noexcept

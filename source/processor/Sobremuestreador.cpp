@@ -53,6 +53,7 @@ Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const n
         d += 1.0f;
     conRetrasoFraccional = d > 0.0f;
     alfaThiran = (1.0f - d) / (1.0f + d);
+    tablaThiran = primerorden::Tabla::para (-(double) alfaThiran);
     latencia = filtros + d;
 
     const auto m = (size_t) maximo;
@@ -70,6 +71,7 @@ Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const n
     }
     for (auto& c : canales)
         punterosAlto.push_back (c.alto.data());
+    impulsoThiran.assign (m, 0.0f);
 }
 
 void Sobremuestreador::reiniciar() noexcept
@@ -128,47 +130,23 @@ void Sobremuestreador::bajar (float* const* salida, int n) noexcept
         retrasoFraccional (salida, n);
 }
 
-// y[i] = x[i - 1] + a (x[i] - y[i - 1]). Each sample waits for the one before,
-// so two channels go through the loop side by side.
+// y[i] = x[i - 1] + a (x[i] - y[i - 1]), which is the first-order recursion
+// y[i] = -a y[i - 1] + (a x[i] + x[i - 1]).
 void Sobremuestreador::retrasoFraccional (float* const* salida, int n) noexcept
 {
     const float a = alfaThiran;
-    size_t ch = 0;
-    for (; ch + 1 < canales.size(); ch += 2)
-    {
-        auto &c0 = canales[ch], &c1 = canales[ch + 1];
-        float x0 = c0.thiranEntrada, y0 = c0.thiranSalida, x1 = c1.thiranEntrada, y1 = c1.thiranSalida;
-        float* s0 = salida[ch];
-        float* s1 = salida[ch + 1];
-        for (int i = 0; i < n; ++i)
-        {
-            const float e0 = s0[i], e1 = s1[i];
-            y0 = x0 + a * (e0 - y0);
-            y1 = x1 + a * (e1 - y1);
-            x0 = e0;
-            x1 = e1;
-            s0[i] = y0;
-            s1[i] = y1;
-        }
-        c0.thiranEntrada = x0;
-        c0.thiranSalida = y0;
-        c1.thiranEntrada = x1;
-        c1.thiranSalida = y1;
-    }
-    for (; ch < canales.size(); ++ch)
+    float* u = impulsoThiran.data();
+    for (size_t ch = 0; ch < canales.size(); ++ch)
     {
         auto& c = canales[ch];
-        float x = c.thiranEntrada, y = c.thiranSalida;
         float* s = salida[ch];
-        for (int i = 0; i < n; ++i)
-        {
-            const float e = s[i];
-            y = x + a * (e - y);
-            x = e;
-            s[i] = y;
-        }
-        c.thiranEntrada = x;
-        c.thiranSalida = y;
+        if (n <= 0)
+            continue;
+        u[0] = a * s[0] + c.thiranEntrada;
+        for (int i = 1; i < n; ++i)
+            u[i] = a * s[i] + s[i - 1];
+        c.thiranEntrada = s[n - 1];
+        k.primerOrden (u, s, n, tablaThiran, c.thiranSalida);
     }
 }
 } // namespace fervox

@@ -61,6 +61,8 @@ private:
     MediaBanda subida1, bajada1, subida2, bajada2;
     float latencia = 0.0f;
     float alfaThiran = 0.0f;
+    primerorden::Tabla tablaThiran;
+    std::vector<float> impulsoThiran; // room for one block of the all-pass's input terms
     bool conRetrasoFraccional = false;
     int maximo = 0;
     std::vector<Canal> canales;

@@ -1,0 +1,76 @@
+#pragma once
+
+// y[i] = c y[i - 1] + u[i], the recursion behind the DC blocker and the
+// fractional delay, a vector of outputs at a time for any vector type of
+// Simd.h. Sample by sample, every output waits a whole multiply-add for the
+// one before. Unrolled over a vector of W outputs,
+//     y[i + k] = sum over j <= k of c^(k - j) u[i + j]  +  c^(k + 1) y[i - 1],
+// the sums are independent of each other and of the past, and the only chain
+// left is one multiply-add and one broadcast per vector.
+
+#include "Simd.h"
+
+namespace fervox::primerorden
+{
+inline constexpr int anchoMaximo = 8;
+
+// Powers of c for vectors of up to eight lanes: columna[j][k] = c^(k - j) for
+// k >= j and 0 above the diagonal; potencia[k] = c^(k + 1). A narrower vector
+// reads the first lanes of each, so one table serves every instruction set.
+struct Tabla
+{
+    float columna[anchoMaximo][anchoMaximo] {};
+    float potencia[anchoMaximo] {};
+    float coeficiente = 0.0f;
+
+    static Tabla para (double c) noexcept
+    {
+        Tabla t;
+        t.coeficiente = (float) c;
+        double p = 1.0;
+        for (int k = 0; k < anchoMaximo; ++k)
+        {
+            // p = c^k here.
+            for (int j = 0; j + k < anchoMaximo; ++j)
+                t.columna[j][j + k] = (float) p;
+            p *= c;
+            t.potencia[k] = (float) p;
+        }
+        return t;
+    }
+};
+
+// y[i] = c y[i - 1] + u[i] for i in [0, n), with y[-1] = estado; estado
+// becomes y[n - 1]. u and y may not overlap.
+template <typename V>
+void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) noexcept
+{
+    constexpr int w = V::ancho;
+    V previo = V::uno (estado);
+    int i = 0;
+    for (; i + w <= n; i += w)
+    {
+        // Two partial sums halve the chain of multiply-adds inside a vector.
+        V par = V::uno (u[i]) * V::cargar (t.columna[0]);
+        V impar = V::uno (0.0f);
+        for (int j = 1; j < w; j += 2)
+        {
+            impar = V::fusionada (V::uno (u[i + j]), V::cargar (t.columna[j]), impar);
+            if (j + 1 < w)
+                par = V::fusionada (V::uno (u[i + j + 1]), V::cargar (t.columna[j + 1]), par);
+        }
+        const V salida = V::fusionada (previo, V::cargar (t.potencia), par + impar);
+        salida.guardar (y + i);
+        previo = V::difundirUltimo (salida);
+    }
+    float ultimo[anchoMaximo];
+    previo.guardar (ultimo);
+    float e = ultimo[0];
+    for (; i < n; ++i)
+    {
+        e = t.coeficiente * e + u[i];
+        y[i] = e;
+    }
+    estado = e;
+}
+} // namespace fervox::primerorden

@@ -1,0 +1,108 @@
+#pragma once
+
+// The audio path's per-sample stages around the oversampled core, written once
+// for any vector type of Simd.h: cleaning the input, the parallel mix, and the
+// DC blocker with output gain and ceiling. Each pass also keeps the peak that
+// the meters show, so no stage reads the block twice for it.
+
+#include "PrimerOrden.h"
+
+namespace fervox::terminacion
+{
+// No real signal comes near this (+120 dBFS); it keeps the filters' sums far
+// from overflowing when a host hands us garbage.
+inline constexpr float entradaMaxima = 1.0e6f;
+
+template <typename V>
+FERVOX_EN_LINEA float mayor (V picos) noexcept
+{
+    float p[V::ancho];
+    picos.guardar (p);
+    float m = p[0];
+    for (int k = 1; k < V::ancho; ++k)
+        m = p[k] > m ? p[k] : m;
+    return m;
+}
+
+// Non-finite samples become silence and absurd ones are limited, so that NaN
+// or infinity can never reach the filters' memories; the clean block is also
+// copied to `copia`. Returns the clean block's peak.
+template <typename V>
+float limpiar (float* x, float* copia, int n) noexcept
+{
+    const auto uno = [] (V v) {
+        return V::minimo (V::maximo (V::soloFinitos (v), V::uno (-entradaMaxima)), V::uno (entradaMaxima));
+    };
+    V pico = V::uno (0.0f);
+    int i = 0;
+    for (; i + V::ancho <= n; i += V::ancho)
+    {
+        const V v = uno (V::cargar (x + i));
+        v.guardar (x + i);
+        v.guardar (copia + i);
+        pico = V::maximo (pico, V::abs (v));
+    }
+    float p = mayor (pico);
+    for (; i < n; ++i)
+    {
+        const auto v = simd::Escalar::minimo (
+            simd::Escalar::maximo (simd::Escalar::soloFinitos ({ x[i] }), { -entradaMaxima }), { entradaMaxima });
+        x[i] = copia[i] = v.v;
+        p = simd::Escalar::abs (v).v > p ? simd::Escalar::abs (v).v : p;
+    }
+    return p;
+}
+
+// humedo = humedo * w * compensacion + seco * (1 - w), sample by sample.
+template <typename V>
+void mezclar (float* humedo, const float* seco, const float* w, const float* compensacion, int n) noexcept
+{
+    const auto uno = [] (auto h, auto s, auto ww, auto g, auto unidad) { return h * ww * g + s * (unidad - ww); };
+    int i = 0;
+    for (; i + V::ancho <= n; i += V::ancho)
+        uno (V::cargar (humedo + i), V::cargar (seco + i), V::cargar (w + i), V::cargar (compensacion + i), V::uno (1.0f))
+            .guardar (humedo + i);
+    for (; i < n; ++i)
+        humedo[i] = humedo[i] * w[i] * compensacion[i] + seco[i] * (1.0f - w[i]);
+}
+
+// The DC blocker y[i] = c y[i - 1] + x[i] - x[i - 1], then the output gain
+// and, with techo, the 0 dBFS ceiling, in place. `u` is room for n samples;
+// the blocker's memory is xPrevio and yPrevio. Returns the output's peak.
+template <typename V>
+float terminar (float* x, int n, float* u, const primerorden::Tabla& dc, float& xPrevio, float& yPrevio,
+                const float* ganancia, bool techo) noexcept
+{
+    if (n <= 0)
+        return 0.0f;
+    u[0] = x[0] - xPrevio;
+    int i = 1;
+    for (; i + V::ancho <= n; i += V::ancho)
+        (V::cargar (x + i) - V::cargar (x + i - 1)).guardar (u + i);
+    for (; i < n; ++i)
+        u[i] = x[i] - x[i - 1];
+    xPrevio = x[n - 1];
+
+    primerorden::recorrer<V> (u, x, n, dc, yPrevio);
+
+    V pico = V::uno (0.0f);
+    for (i = 0; i + V::ancho <= n; i += V::ancho)
+    {
+        V y = V::cargar (x + i) * V::cargar (ganancia + i);
+        if (techo)
+            y = V::minimo (V::maximo (y, V::uno (-1.0f)), V::uno (1.0f));
+        y.guardar (x + i);
+        pico = V::maximo (pico, V::abs (y));
+    }
+    float p = mayor (pico);
+    for (; i < n; ++i)
+    {
+        float y = x[i] * ganancia[i];
+        if (techo)
+            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+        x[i] = y;
+        p = simd::Escalar::abs ({ y }).v > p ? simd::Escalar::abs ({ y }).v : p;
+    }
+    return p;
+}
+} // namespace fervox::terminacion
