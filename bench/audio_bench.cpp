@@ -41,13 +41,16 @@ void processBlock (benchmark::State& state)
     fervox::fijarParametro (p.parametros, fervox::idParam::caracter, (float) state.range (3));
     fervox::prepararComoAnfitrion (p, canales, fs, bloque);
 
-    juce::AudioBuffer<float> entrada (canales, bloque), buffer (canales, bloque);
-    ruido (entrada);
+    // In place, as a host calls it and as the oversampler cases below run:
+    // each block's output is the next one's input. The work does not depend
+    // on the signal (no branches on sample values, denormals flushed), and the
+    // compensation keeps the level where the noise started.
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    ruido (buffer);
     juce::MidiBuffer midi;
 
     for (auto _ : state)
     {
-        buffer.makeCopyOf (entrada, true);
         p.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();

@@ -5,8 +5,9 @@
 // Simd.h. Sample by sample, every output waits a whole multiply-add for the
 // one before. Unrolled over a vector of W outputs,
 //     y[i + k] = sum over j <= k of c^(k - j) u[i + j]  +  c^(k + 1) y[i - 1],
-// the sums are independent of each other and of the past, and the only chain
-// left is one multiply-add and one broadcast per vector.
+// the sums are independent of each other and of the past. The last output,
+// which the next vector needs, is c^W y[i - 1] plus the last sum broadcast to
+// every lane, so the only chain left is one multiply-add per vector.
 
 #include "Simd.h"
 
@@ -59,9 +60,10 @@ void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) n
             if (j + 1 < w)
                 par = V::fusionada (V::uno (u[i + j + 1]), V::cargar (t.columna[j + 1]), par);
         }
-        const V salida = V::fusionada (previo, V::cargar (t.potencia), par + impar);
-        salida.guardar (y + i);
-        previo = V::difundirUltimo (salida);
+        const V sumas = par + impar;
+        V::fusionada (previo, V::cargar (t.potencia), sumas).guardar (y + i);
+        // Lane by lane the same operation as the output's last lane.
+        previo = V::fusionada (previo, V::uno (t.potencia[w - 1]), V::difundirUltimo (sumas));
     }
     float ultimo[anchoMaximo];
     previo.guardar (ultimo);

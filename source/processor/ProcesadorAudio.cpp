@@ -165,16 +165,19 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     }
 
     altoLleno = 0;
+    auto drive = rampaDrive, caracter = rampaCaracter; // in registers (see llenarRampa)
     for (int i = 0; i < muestras; ++i)
     {
-        const float g = rampaDrive.getNextValue();
-        const float t = 2.0f * rampaCaracter.getNextValue();
+        const float g = drive.getNextValue();
+        const float t = 2.0f * caracter.getNextValue();
         for (int k = 0; k < factor; ++k)
         {
             driveAlto[(size_t) (i * factor + k)] = g;
             caracterAlto[(size_t) (i * factor + k)] = t;
         }
     }
+    rampaDrive = drive;
+    rampaCaracter = caracter;
 
     // The curve's segment is chosen per host sample; it can only change where
     // the character ramp crosses the middle, so whole runs share one kernel.
@@ -196,8 +199,15 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
 void Procesador::llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept
 {
     if (rampa.isSmoothing())
+    {
+        // Stepped on a local copy, which the compiler keeps in registers: through
+        // the member, every store to `valores` could alias the ramp's state and
+        // each step would wait for a reload from memory.
+        auto local = rampa;
         for (int i = 0; i < muestras; ++i)
-            valores[i] = rampa.getNextValue();
+            valores[i] = local.getNextValue();
+        rampa = local;
+    }
     else
         std::fill (valores, valores + muestras, rampa.getTargetValue());
 }
