@@ -22,6 +22,9 @@ struct Funciones
     // The two segments of the character curve over a run (see TanhRapida.h).
     void (*saturarSuaveCalido) (float* s, const float* g, const float* t, int n) noexcept;
     void (*saturarCalidoClip) (float* s, const float* g, const float* t, int n) noexcept;
+    // The same with drive and blend held for the run (no ramp).
+    void (*saturarSuaveCalidoFijo) (float* s, int n, float g, float t) noexcept;
+    void (*saturarCalidoClipFijo) (float* s, int n, float g, float t) noexcept;
     // x[m] = tanh (x[m]): the vector tanh those segments are built on.
     void (*tanh) (float* x, int n) noexcept;
 
@@ -30,6 +33,7 @@ struct Funciones
 
     // The per-sample stages around the oversampled core (see Terminacion.h).
     float (*limpiar) (float* x, float* copia, int n) noexcept;
+    double (*sumaCuadrados) (const float* x, int n) noexcept;
     void (*mezclar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n) noexcept;
     float (*terminar) (float* x, int n, float* u, const primerorden::Tabla& dc, float& xPrevio, float& yPrevio,
                        const float* ganancia, bool techo) noexcept;

@@ -17,11 +17,14 @@ Funciones tablaPara (const char* nombre) noexcept
              &mediabanda::subir<V>,
              &mediabanda::bajar<V>,
              &mediabanda::separar<V>,
-             &tanhrapida::saturar<V, true>,
-             &tanhrapida::saturar<V, false>,
+             &tanhrapida::saturar<V, tanhrapida::SuaveCalido>,
+             &tanhrapida::saturar<V, tanhrapida::CalidoClip>,
+             &tanhrapida::saturarFijo<V, tanhrapida::SuaveCalido>,
+             &tanhrapida::saturarFijo<V, tanhrapida::CalidoClip>,
              &tanhrapida::tanhBloque<V>,
              &primerorden::recorrer<V>,
              &terminacion::limpiar<V>,
+             &terminacion::sumaCuadrados<V>,
              &terminacion::mezclar<V>,
              &terminacion::terminar<V> };
 }

@@ -47,23 +47,30 @@ template <typename V>
 void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) noexcept
 {
     constexpr int w = V::ancho;
+    // The table in registers: read through the reference, every store to y
+    // could alias it and the compiler would load it again for each vector.
+    V columna[static_cast<unsigned> (w)];
+    for (int j = 0; j < w; ++j)
+        columna[j] = V::cargar (t.columna[j]);
+    const V potencia = V::cargar (t.potencia), potenciaW = V::uno (t.potencia[w - 1]);
+
     V previo = V::uno (estado);
     int i = 0;
     for (; i + w <= n; i += w)
     {
         // Two partial sums halve the chain of multiply-adds inside a vector.
-        V par = V::uno (u[i]) * V::cargar (t.columna[0]);
+        V par = V::uno (u[i]) * columna[0];
         V impar = V::uno (0.0f);
         for (int j = 1; j < w; j += 2)
         {
-            impar = V::fusionada (V::uno (u[i + j]), V::cargar (t.columna[j]), impar);
+            impar = V::fusionada (V::uno (u[i + j]), columna[j], impar);
             if (j + 1 < w)
-                par = V::fusionada (V::uno (u[i + j + 1]), V::cargar (t.columna[j + 1]), par);
+                par = V::fusionada (V::uno (u[i + j + 1]), columna[j + 1], par);
         }
         const V sumas = par + impar;
-        V::fusionada (previo, V::cargar (t.potencia), sumas).guardar (y + i);
+        V::fusionada (previo, potencia, sumas).guardar (y + i);
         // Lane by lane the same operation as the output's last lane.
-        previo = V::fusionada (previo, V::uno (t.potencia[w - 1]), V::difundirUltimo (sumas));
+        previo = V::fusionada (previo, potenciaW, V::difundirUltimo (sumas));
     }
     float ultimo[anchoMaximo];
     previo.guardar (ultimo);

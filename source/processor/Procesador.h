@@ -82,7 +82,6 @@ private:
     std::vector<float*> punteros;      // each channel at the start of a slice
     std::vector<float> driveAlto;      // the drive gain per oversampled sample
     std::vector<float> caracterAlto;   // 2 x caracter per oversampled sample
-    size_t altoLleno = 0;              // how much of both holds one held value
     // A slice's per-sample values, one row each.
     enum FilaTramo { filaMezcla, filaSalida, filaCompensacion, filaSeco, filaDiferencias, filasTramo };
     juce::AudioBuffer<float> rampaTramo;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace
 {
@@ -17,30 +15,6 @@ constexpr float compensacionMinima = 0.05f;        // about -26 dB
 constexpr float compensacionMaxima = 4.0f;         // about +12 dB
 constexpr float caidaPico = 0.85f;                 // held peaks fall by this per block
 constexpr float sueloDb = -100.0f;
-
-// The RMS level as juce::AudioBuffer::getRMSLevel computes it (float squares
-// summed in double), in four interleaved sums so the adds need not wait on
-// each other.
-float nivelRms (const float* x, int n) noexcept
-{
-    if (n <= 0)
-        return 0.0f;
-    double suma[4] = {};
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int k = 0; k < 4; ++k)
-        {
-            const float cuadrado = x[i + k] * x[i + k];
-            suma[k] += cuadrado;
-        }
-    for (; i < n; ++i)
-    {
-        const float cuadrado = x[i] * x[i];
-        suma[0] += cuadrado;
-    }
-    return (float) std::sqrt (((suma[0] + suma[1]) + (suma[2] + suma[3])) / n);
-}
-
 } // namespace
 
 void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -55,7 +29,6 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     rampaTramo.setSize (filasTramo, muestras);
-    altoLleno = 0;
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
@@ -124,7 +97,13 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
         picoEntrada = std::max (picoEntrada, nucleos.limpiar (buffer.getWritePointer (ch, inicio),
                                                               bufferSeco.getWritePointer (ch), muestras));
 
-    const float rmsEntrada = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
+    // The compensation compares the first channel's RMS before and after the curve.
+    const auto nivelRms = [this, &buffer, canales, inicio, muestras] {
+        return canales > 0 && muestras > 0 ? (float) std::sqrt (nucleos.sumaCuadrados (buffer.getReadPointer (0, inicio), muestras)
+                                                / muestras)
+                           : 0.0f;
+    };
+    const float rmsEntrada = nivelRms();
 
     for (int ch = 0; ch < canales; ++ch)
         punteros[(size_t) ch] = buffer.getWritePointer (ch, inicio);
@@ -132,7 +111,7 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     saturar (alto, canales, muestras);
     sobremuestreo->bajar (punteros.data(), muestras);
 
-    const float rmsHumedo = canales > 0 ? nivelRms (buffer.getReadPointer (0, inicio), muestras) : 0.0f;
+    const float rmsHumedo = nivelRms();
 
     if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
         rampaCompensacion.setTargetValue (
@@ -147,24 +126,15 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     // oversampled samples.
     constexpr int factor = fervox::Sobremuestreador::factor;
     const auto total = (size_t) (muestras * factor);
-    const bool constantes = ! rampaDrive.isSmoothing() && ! rampaCaracter.isSmoothing();
-    if (constantes)
+    if (! rampaDrive.isSmoothing() && ! rampaCaracter.isSmoothing())
     {
-        // Held controls: the arrays keep their values from block to block.
         const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
-        if (total > altoLleno || driveAlto[0] != g || caracterAlto[0] != t)
-        {
-            std::fill (driveAlto.begin(), driveAlto.end(), g);
-            std::fill (caracterAlto.begin(), caracterAlto.end(), t);
-            altoLleno = driveAlto.size();
-        }
-        const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
+        const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalidoFijo : nucleos.saturarCalidoClipFijo;
         for (int ch = 0; ch < canales; ++ch)
-            curva (alto[ch], driveAlto.data(), caracterAlto.data(), (int) total);
+            curva (alto[ch], (int) total, g, t);
         return;
     }
 
-    altoLleno = 0;
     auto drive = rampaDrive, caracter = rampaCaracter; // in registers (see llenarRampa)
     for (int i = 0; i < muestras; ++i)
     {

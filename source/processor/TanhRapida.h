@@ -70,39 +70,67 @@ FERVOX_EN_LINEA V tanh (V x) noexcept
 inline constexpr float tanhSesgo = 0.244918662f; // tanh (0.25)
 inline constexpr float escalaCalida = 1.0f - tanhSesgo * tanhSesgo;
 
-// The first segment, caracter <= 50: soft blended into warm, with t = 2c.
-//     (1 - t) N / D + t k N / E,   E = D + s N,   k = 1 - s^2
-//   = N ((1 - t) E + t k D) / (D E)
+// Each segment is a blend of two shapes with weights that depend on t = 2c
+// only, computed the same way for a held value and for a ramp.
 template <typename V>
-FERVOX_EN_LINEA V tramoSuaveCalido (V x, V t) noexcept
+struct Pesos
 {
-    const auto f = fraccion (x);
-    const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
-    const V mezcla = V::fusionada (V::uno (1.0f) - t, e, (t * V::uno (escalaCalida)) * f.denominador);
-    return (f.numerador * mezcla) / (f.denominador * e);
-}
+    V a, b;
+};
+
+// The first segment, caracter <= 50: soft blended into warm.
+//     (1 - t) N / D + t k N / E,   E = D + s N,   k = 1 - s^2
+//   = N ((1 - t) E + t k D) / (D E),   with a = 1 - t, b = t k
+struct SuaveCalido
+{
+    template <typename V>
+    static FERVOX_EN_LINEA Pesos<V> pesos (V t) noexcept
+    {
+        return { V::uno (1.0f) - t, t * V::uno (escalaCalida) };
+    }
+
+    template <typename V>
+    static FERVOX_EN_LINEA V curva (V x, Pesos<V> p) noexcept
+    {
+        const auto f = fraccion (x);
+        const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
+        const V mezcla = V::fusionada (p.a, e, p.b * f.denominador);
+        return (f.numerador * mezcla) / (f.denominador * e);
+    }
+};
 
 // The second segment, caracter > 50: warm blended into the clip.
-//     (2 - t) k N / E + (t - 1) clip (x)
-template <typename V>
-FERVOX_EN_LINEA V tramoCalidoClip (V x, V t) noexcept
+//     (2 - t) k N / E + (t - 1) clip (x),   with a = (2 - t) k, b = t - 1
+struct CalidoClip
 {
-    const auto f = fraccion (x);
-    const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
-    const V pesoCalida = (V::uno (2.0f) - t) * V::uno (escalaCalida);
-    const V calida = (pesoCalida * f.numerador) / e;
-    const V clip = V::minimo (V::maximo (x, V::uno (-1.0f)), V::uno (1.0f));
-    return V::fusionada (t - V::uno (1.0f), clip, calida);
-}
+    template <typename V>
+    static FERVOX_EN_LINEA Pesos<V> pesos (V t) noexcept
+    {
+        return { (V::uno (2.0f) - t) * V::uno (escalaCalida), t - V::uno (1.0f) };
+    }
 
-// The same vector code runs the tail of a run that is shorter than a vector,
-// so a sample's result does not depend on where a block happens to end.
-template <typename V, typename Uno>
-FERVOX_EN_LINEA void porVectores (float* s, const float* g, const float* t, int n, Uno uno) noexcept
+    template <typename V>
+    static FERVOX_EN_LINEA V curva (V x, Pesos<V> p) noexcept
+    {
+        const auto f = fraccion (x);
+        const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
+        const V calida = (p.a * f.numerador) / e;
+        const V clip = V::minimo (V::maximo (x, V::uno (-1.0f)), V::uno (1.0f));
+        return V::fusionada (p.b, clip, calida);
+    }
+};
+
+// The tail of a run shorter than a vector goes through the same vector code,
+// padded, so a sample's result does not depend on where a block happens to end.
+
+// s[m] = segment (s[m] * g[m], t[m]) for m in [0, n): drive and blend
+// change sample by sample (a ramp); one segment for the run.
+template <typename V, typename Tramo>
+void saturar (float* s, const float* g, const float* t, int n) noexcept
 {
     int m = 0;
     for (; m + V::ancho <= n; m += V::ancho)
-        uno (V::cargar (s + m) * V::cargar (g + m), V::cargar (t + m)).guardar (s + m);
+        Tramo::curva (V::cargar (s + m) * V::cargar (g + m), Tramo::pesos (V::cargar (t + m))).guardar (s + m);
     if (m < n)
     {
         float cola[3][V::ancho] = {};
@@ -113,22 +141,31 @@ FERVOX_EN_LINEA void porVectores (float* s, const float* g, const float* t, int 
             cola[1][k] = g[m + k];
             cola[2][k] = t[m + k];
         }
-        uno (V::cargar (cola[0]) * V::cargar (cola[1]), V::cargar (cola[2])).guardar (cola[0]);
+        Tramo::curva (V::cargar (cola[0]) * V::cargar (cola[1]), Tramo::pesos (V::cargar (cola[2]))).guardar (cola[0]);
         for (int k = 0; k < resto; ++k)
             s[m + k] = cola[0][k];
     }
 }
 
-// s[m] = segment (s[m] * g[m], t[m]) for m in [0, n); one segment for the run.
-template <typename V, bool suaveCalido>
-void saturar (float* s, const float* g, const float* t, int n) noexcept
+// The same with drive and blend held for the whole run: the weights are
+// worked out once, with the same arithmetic, so the result is identical.
+template <typename V, typename Tramo>
+void saturarFijo (float* s, int n, float g, float t) noexcept
 {
-    porVectores<V> (s, g, t, n, [] (V x, V tt) {
-        if constexpr (suaveCalido)
-            return tramoSuaveCalido (x, tt);
-        else
-            return tramoCalidoClip (x, tt);
-    });
+    const V drive = V::uno (g);
+    const auto pesos = Tramo::pesos (V::uno (t));
+    int m = 0;
+    for (; m + V::ancho <= n; m += V::ancho)
+        Tramo::curva (V::cargar (s + m) * drive, pesos).guardar (s + m);
+    if (m < n)
+    {
+        float cola[V::ancho] = {};
+        for (int k = 0; k < n - m; ++k)
+            cola[k] = s[m + k];
+        Tramo::curva (V::cargar (cola) * drive, pesos).guardar (cola);
+        for (int k = 0; k < n - m; ++k)
+            s[m + k] = cola[k];
+    }
 }
 
 // x[m] = tanh (x[m]) for m in [0, n).

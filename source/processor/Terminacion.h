@@ -66,6 +66,28 @@ void mezclar (float* humedo, const float* seco, const float* w, const float* com
         humedo[i] = humedo[i] * w[i] * compensacion[i] + seco[i] * (1.0f - w[i]);
 }
 
+// The sum of squares as juce::AudioBuffer::getRMSLevel forms it (each square
+// rounded to float, summed in double), in eight interleaved sums: the adds
+// need not wait on each other and the compiler can keep them in vectors.
+template <typename V>
+double sumaCuadrados (const float* x, int n) noexcept
+{
+    double suma[8] = {};
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k)
+        {
+            const float cuadrado = x[i + k] * x[i + k];
+            suma[k] += (double) cuadrado;
+        }
+    for (; i < n; ++i)
+    {
+        const float cuadrado = x[i] * x[i];
+        suma[0] += (double) cuadrado;
+    }
+    return ((suma[0] + suma[1]) + (suma[2] + suma[3])) + ((suma[4] + suma[5]) + (suma[6] + suma[7]));
+}
+
 // The DC blocker y[i] = c y[i - 1] + x[i] - x[i - 1], then the output gain
 // and, with techo, the 0 dBFS ceiling, in place. `u` is room for n samples;
 // the blocker's memory is xPrevio and yPrevio. Returns the output's peak.
