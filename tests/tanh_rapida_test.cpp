@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -84,6 +85,18 @@ TEST (TanhRapida, SegmentsFollowTheCharacterCurve)
             // Silence stays exactly silence: no DC from the warm shape's offset.
             EXPECT_EQ (y[0], 0.0f);
             EXPECT_EQ (y[1], 0.0f);
+
+            // Held drive and blend: the same numbers as the ramp kernel given
+            // arrays of one value, bit for bit, so a ramp that ends mid-block
+            // leaves no seam.
+            const float gFijo = 5.0f;
+            std::vector<float> conRampa (x.size()), fijo (x.size()), gs (x.size(), gFijo);
+            for (size_t i = 0; i < x.size(); ++i)
+                conRampa[i] = fijo[i] = x[i] / 31.0f;
+            saturar (conRampa.data(), gs.data(), t.data(), (int) x.size());
+            const auto saturarFijo = c <= 0.5f ? nucleos->saturarSuaveCalidoFijo : nucleos->saturarCalidoClipFijo;
+            saturarFijo (fijo.data(), (int) x.size(), gFijo, 2.0f * c);
+            EXPECT_EQ (std::memcmp (conRampa.data(), fijo.data(), x.size() * sizeof (float)), 0);
         }
 }
 } // namespace

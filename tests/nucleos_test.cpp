@@ -1,0 +1,174 @@
+// The per-sample kernels around the oversampled core against plain sequential
+// references, for every kernel set this processor can run: the first-order
+// recursion (DC blocker, fractional delay), input cleaning, the sums of
+// squares for the compensation, and the mix and finish stage.
+
+#include "processor/Nucleos.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using fervox::nucleos::Funciones;
+
+std::vector<float> ruido (int n, int semilla)
+{
+    juce::Random azar (semilla);
+    std::vector<float> x ((size_t) n);
+    for (auto& v : x)
+        v = azar.nextFloat() * 2.0f - 1.0f;
+    return x;
+}
+
+// Lengths around every vector width, and one past a typical block.
+const int longitudes[] = { 0, 1, 3, 4, 7, 8, 9, 16, 63, 515 };
+
+struct CasoRecursion
+{
+    const char* nombre;
+    double c;
+};
+
+TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
+{
+    const CasoRecursion casos[] = {
+        { "DC blocker at 44.1 kHz", std::exp (-2.0 * 3.141592653589793 * 8.0 / 44100.0) },
+        { "fractional delay", -0.2360679 },
+        { "fast decay", 0.5 },
+        { "no memory", 0.0 },
+    };
+    for (const auto* k : fervox::nucleos::disponibles())
+        for (const auto& caso : casos)
+            for (const int n : longitudes)
+            {
+                SCOPED_TRACE (juce::String (k->nombre) + " " + caso.nombre + " n = " + juce::String (n));
+                const auto u = ruido (n, n + 1);
+                const auto tabla = fervox::primerorden::Tabla::para (caso.c);
+                std::vector<float> y ((size_t) n);
+                float estado = 0.75f;
+                k->primerOrden (u.data(), y.data(), n, tabla, estado);
+
+                double esperado = 0.75;
+                for (int i = 0; i < n; ++i)
+                {
+                    esperado = (double) tabla.coeficiente * esperado + u[(size_t) i];
+                    // The sums round in another order than the loop: a few units
+                    // in the last place of the running value, which reaches
+                    // about 30 for the blocker's pole.
+                    ASSERT_NEAR (y[(size_t) i], esperado, 2e-6 * std::max (1.0, std::abs (esperado))) << i;
+                }
+                EXPECT_NEAR (estado, esperado, 2e-6 * std::max (1.0, std::abs (esperado)));
+                if (n > 0)
+                {
+                    EXPECT_EQ (estado, y.back()) << "the state carries the last output exactly";
+                }
+            }
+}
+
+TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThePeak)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float entrada[] = { 0.5f, -0.25f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3.0e7f, -2.0e9f,
+                              -0.75f, 1.0e-40f, -0.0f, 0.125f };
+    const float esperado[] = { 0.5f, -0.25f, 0.0f, 0.0f, 0.0f, 1.0e6f, -1.0e6f, -0.75f, 1.0e-40f, -0.0f, 0.125f };
+    constexpr int n = (int) std::size (entrada);
+    for (const auto* k : fervox::nucleos::disponibles())
+        for (const int desde : { 0, 2, 5 }) // every sample in a vector and in a tail
+        {
+            SCOPED_TRACE (juce::String (k->nombre) + " from " + juce::String (desde));
+            std::vector<float> x (entrada + desde, entrada + n), copia (x.size(), 99.0f);
+            const float pico = k->limpiar (x.data(), copia.data(), (int) x.size());
+            float picoEsperado = 0.0f;
+            for (size_t i = 0; i < x.size(); ++i)
+            {
+                EXPECT_EQ (x[i], esperado[(size_t) desde + i]) << i;
+                EXPECT_EQ (copia[i], x[i]) << i;
+                picoEsperado = std::max (picoEsperado, std::abs (x[i]));
+            }
+            EXPECT_EQ (pico, picoEsperado);
+        }
+}
+
+TEST (Nucleos, SumOfSquaresIsFloatSquaresSummedInDouble)
+{
+    for (const auto* k : fervox::nucleos::disponibles())
+        for (const int n : longitudes)
+        {
+            SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
+            const auto x = ruido (n, 7 * n + 3);
+            double esperada = 0.0;
+            for (const float v : x)
+                esperada += (double) (v * v);
+            EXPECT_NEAR (k->sumaCuadrados (x.data(), n), esperada, 1e-12 * std::max (1.0, esperada));
+        }
+}
+
+// The mix, then the DC blocker, the output gain and the ceiling, written out
+// one sample at a time; the blocker's memory in double, since its pole at
+// 0.999 lets the float rounding of any evaluation order wander by about a
+// millionth.
+struct Final
+{
+    float xPrevio = 0.0f;
+    double yPrevio = 0.0;
+
+    float pasar (float humedo, float seco, float w, float comp, float c, float g, bool techo)
+    {
+        const float x = humedo * w * comp + seco * (1.0f - w);
+        yPrevio = c * yPrevio + (double) (x - xPrevio);
+        xPrevio = x;
+        const auto salida = (float) (yPrevio * g);
+        return techo ? std::clamp (salida, -1.0f, 1.0f) : salida;
+    }
+};
+
+TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
+{
+    const float c = (float) std::exp (-2.0 * 3.141592653589793 * 8.0 / 48000.0);
+    const auto tabla = fervox::primerorden::Tabla::para (c);
+    for (const auto* k : fervox::nucleos::disponibles())
+        for (const bool techo : { false, true })
+        {
+            SCOPED_TRACE (juce::String (k->nombre) + (techo ? " with ceiling" : " without ceiling"));
+            constexpr int total = 700;
+            auto humedo = ruido (total, 1), seco = ruido (total, 2);
+            std::vector<float> w ((size_t) total), comp ((size_t) total), g ((size_t) total);
+            for (size_t i = 0; i < (size_t) total; ++i)
+            {
+                w[i] = (float) i / total;
+                comp[i] = 0.5f + (float) i / total;
+                g[i] = 3.0f - 2.0f * (float) i / total; // a hot start, so the ceiling acts
+            }
+
+            Final referencia;
+            std::vector<float> esperada ((size_t) total);
+            for (size_t i = 0; i < (size_t) total; ++i)
+                esperada[i] = referencia.pasar (humedo[i], seco[i], w[i], comp[i], c, g[i], techo);
+
+            // Blocks of uneven sizes carry the blocker's memory across.
+            std::vector<float> u ((size_t) total);
+            float xPrevio = 0.0f, yPrevio = 0.0f;
+            int i = 0;
+            for (const int bloque : { 1, 8, 13, 64, 200, 414 })
+            {
+                float* h = humedo.data() + i;
+                k->mezclar (h, seco.data() + i, w.data() + i, comp.data() + i, bloque);
+                const float pico = k->terminar (h, bloque, u.data(), tabla, xPrevio, yPrevio, g.data() + i, techo);
+                float picoEsperado = 0.0f;
+                for (int j = 0; j < bloque; ++j)
+                {
+                    ASSERT_NEAR (h[j], esperada[(size_t) (i + j)], 2e-6f * g[(size_t) (i + j)]) << i + j;
+                    picoEsperado = std::max (picoEsperado, std::abs (h[j]));
+                }
+                EXPECT_EQ (pico, picoEsperado);
+                i += bloque;
+            }
+            ASSERT_EQ (i, total);
+        }
+}
+} // namespace
