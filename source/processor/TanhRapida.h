@@ -36,21 +36,18 @@ FERVOX_EN_LINEA Cociente<V> fraccion (V x) noexcept
     const V h = V::fusionada (n, V::uno (-0.346573591f), a);
     const V dosN = V::alExponente (redondeo);
 
-    // e^(2h) - 1 = h (2 + 2h + 4/3 h^2 + ... + 8/315 h^6), its Taylor series to
-    // h^7 (within 3e-9), never formed as e^(2h) - 1, which keeps small
-    // arguments accurate; in pairs of terms (Estrin's scheme), a shorter chain
-    // of dependent operations than Horner's.
-    const V h2 = h * h;
-    const V h4 = h2 * h2;
-    const V c01 = V::fusionada (h, V::uno (2.0f), V::uno (2.0f));
-    const V c23 = V::fusionada (h, V::uno (2.0f / 3.0f), V::uno (4.0f / 3.0f));
-    const V c45 = V::fusionada (h, V::uno (4.0f / 45.0f), V::uno (4.0f / 15.0f));
-    const V c0123 = V::fusionada (h2, c23, c01);
-    const V c456 = V::fusionada (h2, V::uno (8.0f / 315.0f), c45);
-    const V serie = V::fusionada (h4, c456, c0123);
+    // e^(2h) - 1 = h q(h), q of degree 5 fitted for the least relative error
+    // on |h| <= ln 2 / 4 (within 1.1e-8), never formed as e^(2h) - 1, which
+    // keeps small arguments accurate.
+    V q = V::uno (0.0888887283554f);
+    q = V::fusionada (q, h, V::uno (0.267813007881f));
+    q = V::fusionada (q, h, V::uno (0.666674218517f));
+    q = V::fusionada (q, h, V::uno (1.33332043441f));
+    q = V::fusionada (q, h, V::uno (1.99999992442f));
+    q = V::fusionada (q, h, V::uno (2.00000002141f));
 
     // e^(2a) - 1 = 2^n (e^(2h) - 1) + (2^n - 1).
-    const V em1 = V::fusionada (dosN, serie * h, dosN - V::uno (1.0f));
+    const V em1 = V::fusionada (dosN, q * h, dosN - V::uno (1.0f));
     return { V::conSigno (em1, x), em1 + V::uno (2.0f) };
 }
 
