@@ -72,11 +72,6 @@ struct Escalar
     {
         return a.v < b.v ? si : no;
     }
-    // A non-negative magnitud (sign bit clear) with the sign of signo.
-    static FERVOX_EN_LINEA Escalar conSigno (Escalar magnitud, Escalar signo) noexcept
-    {
-        return { flotante (bits (magnitud.v) | (bits (signo.v) & 0x80000000u)) };
-    }
     // The float whose bits are a's shifted up into the exponent field: for a
     // float whose low mantissa bits hold a whole e in [1, 255), that is 2^(e - 127).
     static FERVOX_EN_LINEA Escalar alExponente (Escalar a) noexcept { return { flotante (bits (a.v) << 23) }; }
@@ -133,11 +128,6 @@ struct Sse2
     {
         return { _mm_and_ps (a.v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))) };
     }
-    static FERVOX_EN_LINEA Sse2 conSigno (Sse2 magnitud, Sse2 signo) noexcept
-    {
-        const __m128 mascara = _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u)));
-        return { _mm_or_ps (magnitud.v, _mm_and_ps (mascara, signo.v)) };
-    }
     static FERVOX_EN_LINEA Sse2 alExponente (Sse2 a) noexcept
     {
         return { _mm_castsi128_ps (_mm_slli_epi32 (_mm_castps_si128 (a.v), 23)) };
@@ -192,11 +182,6 @@ struct Avx2
     static FERVOX_EN_LINEA Avx2 abs (Avx2 a) noexcept
     {
         return { _mm256_and_ps (a.v, _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff))) };
-    }
-    static FERVOX_EN_LINEA Avx2 conSigno (Avx2 magnitud, Avx2 signo) noexcept
-    {
-        const __m256 mascara = _mm256_castsi256_ps (_mm256_set1_epi32 (static_cast<int> (0x80000000u)));
-        return { _mm256_or_ps (magnitud.v, _mm256_and_ps (mascara, signo.v)) };
     }
     static FERVOX_EN_LINEA Avx2 alExponente (Avx2 a) noexcept
     {

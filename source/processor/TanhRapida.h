@@ -9,27 +9,29 @@
 
 namespace fervox::tanhrapida
 {
-// tanh x as a fraction N / D with N = sign (x) (e^(2|x|) - 1) and D = |N| + 2.
-// The two share the rounding of e^(2|x|) - 1, which the quotient nearly
-// cancels: checked over every float, tanh comes out within 1.8e-7 of std::tanh.
-// Beyond |x| = 9 tanh is 1 to single precision, so the argument is limited
-// there, which also keeps the exponential far from overflow. 0 stays exactly 0.
+// tanh x as a fraction N / D with N = e^(2x) - 1 and D = N + 2. For x > 0
+// the two share the rounding of e^(2x) - 1, which the quotient nearly cancels;
+// for x < 0 both lie within 1 of 0 and 2. Checked over every float, tanh comes
+// out within 1.8e-7 of std::tanh. Beyond |x| = 9 tanh is +-1 to single
+// precision, so the argument is limited there, which also keeps the
+// exponential far from overflow. 0 stays exactly 0.
 template <typename V>
 struct Cociente
 {
-    V numerador, denominador; // denominador >= 2
+    V numerador, denominador; // denominador > 1
 };
 
 template <typename V>
 FERVOX_EN_LINEA Cociente<V> fraccion (V x) noexcept
 {
-    const V a = V::minimo (V::abs (x), V::uno (9.0f));
+    const V a = V::minimo (V::maximo (x, V::uno (-9.0f)), V::uno (9.0f));
 
-    // e^(2a) = 2^n e^(2h) with n = round (2a / ln 2) and |h| <= ln 2 / 4. The
-    // sum with 1.5 * 2^23 + 127 rounds 2a / ln 2 to a whole number and leaves
-    // n + 127 in its low bits, from which 2^n is built directly. One product
-    // with ln 2 / 2 leaves h off by up to 26 times its rounding, 4e-7, only
-    // where e^(2a) is so large that the quotient no longer feels it.
+    // e^(2a) = 2^n e^(2h) with n = round (2a / ln 2) in [-26, 26] and
+    // |h| <= ln 2 / 4. The sum with 1.5 * 2^23 + 127 rounds 2a / ln 2 to a
+    // whole number and leaves n + 127 in its low bits, from which 2^n is built
+    // directly. One product with ln 2 / 2 leaves h off by up to 26 times its
+    // rounding, 4e-7, only where tanh is so close to +-1 that it no longer
+    // shows.
     constexpr float magia = 12582912.0f + 127.0f;
     const V redondeo = V::fusionada (a, V::uno (2.88539008f), V::uno (magia));
     const V n = redondeo - V::uno (magia);
@@ -46,9 +48,9 @@ FERVOX_EN_LINEA Cociente<V> fraccion (V x) noexcept
     q = V::fusionada (q, h, V::uno (1.99999992442f));
     q = V::fusionada (q, h, V::uno (2.00000002141f));
 
-    // e^(2a) - 1 = 2^n (e^(2h) - 1) + (2^n - 1).
+    // e^(2a) - 1 = 2^n (e^(2h) - 1) + (2^n - 1), where 2^n - 1 is exact.
     const V em1 = V::fusionada (dosN, q * h, dosN - V::uno (1.0f));
-    return { V::conSigno (em1, x), em1 + V::uno (2.0f) };
+    return { em1, em1 + V::uno (2.0f) };
 }
 
 template <typename V>
