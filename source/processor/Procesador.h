@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Nucleos.h"
+#include "Rampa.h"
 #include "Sobremuestreador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,7 +46,7 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    using Rampa = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Rampa = fervox::Rampa;
 
     juce::AudioProcessorValueTreeState parametros;
 
@@ -68,7 +69,6 @@ private:
     void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                            bool techo, float& picoSalida) noexcept;
-    void llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept;
     void retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept;
     float retrasarSeco (int canal, float limpio) noexcept;
     void avanzarSeco() noexcept;

@@ -135,7 +135,10 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
         return;
     }
 
-    auto drive = rampaDrive, caracter = rampaCaracter; // in registers (see llenarRampa)
+    // Stepped on local copies, which the compiler keeps in registers: through
+    // the members, every store to the arrays could alias the ramps' state and
+    // each step would wait for a reload from memory.
+    auto drive = rampaDrive, caracter = rampaCaracter;
     for (int i = 0; i < muestras; ++i)
     {
         const float g = drive.getNextValue();
@@ -164,22 +167,6 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
             curva (alto[ch] + m, driveAlto.data() + m, caracterAlto.data() + m, (hasta - desde) * factor);
         desde = hasta;
     }
-}
-
-void Procesador::llenarRampa (Rampa& rampa, float* valores, int muestras) noexcept
-{
-    if (rampa.isSmoothing())
-    {
-        // Stepped on a local copy, which the compiler keeps in registers: through
-        // the member, every store to `valores` could alias the ramp's state and
-        // each step would wait for a reload from memory.
-        auto local = rampa;
-        for (int i = 0; i < muestras; ++i)
-            valores[i] = local.getNextValue();
-        rampa = local;
-    }
-    else
-        std::fill (valores, valores + muestras, rampa.getTargetValue());
 }
 
 void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept
@@ -223,9 +210,9 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
     float* const gComp = rampaTramo.getWritePointer (filaCompensacion);
     float* const seco = rampaTramo.getWritePointer (filaSeco);
     float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
-    llenarRampa (rampaMezcla, w, muestras);
-    llenarRampa (rampaSalida, gSalida, muestras);
-    llenarRampa (rampaCompensacion, gComp, muestras);
+    rampaMezcla.llenar (w, muestras);
+    rampaSalida.llenar (gSalida, muestras);
+    rampaCompensacion.llenar (gComp, muestras);
 
     for (int ch = 0; ch < canales; ++ch)
     {
