@@ -157,8 +157,8 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
             for (const int bloque : { 1, 8, 13, 64, 200, 414 })
             {
                 float* h = humedo.data() + i;
-                k->mezclar (h, seco.data() + i, w.data() + i, comp.data() + i, bloque);
-                const float pico = k->terminar (h, bloque, u.data(), tabla, xPrevio, yPrevio, g.data() + i, techo);
+                const float pico = k->terminar (h, seco.data() + i, w.data() + i, comp.data() + i, bloque, u.data(),
+                                                tabla, xPrevio, yPrevio, g.data() + i, techo);
                 float picoEsperado = 0.0f;
                 for (int j = 0; j < bloque; ++j)
                 {

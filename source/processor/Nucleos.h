@@ -34,9 +34,9 @@ struct Funciones
     // The per-sample stages around the oversampled core (see Terminacion.h).
     float (*limpiar) (float* x, float* copia, int n) noexcept;
     double (*sumaCuadrados) (const float* x, int n) noexcept;
-    void (*mezclar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n) noexcept;
-    float (*terminar) (float* x, int n, float* u, const primerorden::Tabla& dc, float& xPrevio, float& yPrevio,
-                       const float* ganancia, bool techo) noexcept;
+    float (*terminar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
+                       const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                       bool techo) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

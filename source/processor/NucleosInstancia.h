@@ -25,7 +25,6 @@ Funciones tablaPara (const char* nombre) noexcept
              &primerorden::recorrer<V>,
              &terminacion::limpiar<V>,
              &terminacion::sumaCuadrados<V>,
-             &terminacion::mezclar<V>,
              &terminacion::terminar<V> };
 }
 } // namespace fervox::nucleos

@@ -42,13 +42,15 @@ struct Tabla
 };
 
 // y[i] = c y[i - 1] + u[i] for i in [0, n), with y[-1] = estado; estado
-// becomes y[n - 1]. u and y may not overlap.
-template <typename V>
-void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) noexcept
+// becomes y[n - 1]. Each output goes to salida (i, y) as it is made: a vector
+// of them starting at i, then one float (simd::Escalar) at a time for the
+// tail; salida must not write into u.
+template <typename V, typename Salida>
+FERVOX_EN_LINEA void recorrerCon (const float* u, int n, const Tabla& t, float& estado, Salida salida) noexcept
 {
     constexpr int w = V::ancho;
-    // The table in registers: read through the reference, every store to y
-    // could alias it and the compiler would load it again for each vector.
+    // The table in registers: read through the reference, every store the
+    // output makes could alias it and the compiler would load it again.
     V columna[static_cast<unsigned> (w)];
     for (int j = 0; j < w; ++j)
         columna[j] = V::cargar (t.columna[j]);
@@ -68,7 +70,7 @@ void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) n
                 par = V::fusionada (V::uno (u[i + j + 1]), columna[j + 1], par);
         }
         const V sumas = par + impar;
-        V::fusionada (previo, potencia, sumas).guardar (y + i);
+        salida (i, V::fusionada (previo, potencia, sumas));
         // Lane by lane the same operation as the output's last lane.
         previo = V::fusionada (previo, potenciaW, V::difundirUltimo (sumas));
     }
@@ -78,8 +80,15 @@ void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) n
     for (; i < n; ++i)
     {
         e = t.coeficiente * e + u[i];
-        y[i] = e;
+        salida (i, simd::Escalar { e });
     }
     estado = e;
+}
+
+// The recursion alone, into y (which must not overlap u).
+template <typename V>
+void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) noexcept
+{
+    recorrerCon<V> (u, n, t, estado, [y] (int i, auto v) { v.guardar (y + i); });
 }
 } // namespace fervox::primerorden

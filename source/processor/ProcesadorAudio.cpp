@@ -218,8 +218,7 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
     {
         retrasarTramo (ch, bufferSeco.getReadPointer (ch), seco, muestras);
         float* muestra = buffer.getWritePointer (ch, inicio);
-        nucleos.mezclar (muestra, seco, w, gComp, muestras);
-        picoSalida = std::max (picoSalida, nucleos.terminar (muestra, muestras, diferencias, tablaDc,
+        picoSalida = std::max (picoSalida, nucleos.terminar (muestra, seco, w, gComp, muestras, diferencias, tablaDc,
                                                              dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
                                                              gSalida, techo));
     }

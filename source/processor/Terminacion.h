@@ -7,6 +7,8 @@
 
 #include "PrimerOrden.h"
 
+#include <algorithm>
+
 namespace fervox::terminacion
 {
 // No real signal comes near this (+120 dBFS); it keeps the filters' sums far
@@ -53,19 +55,6 @@ float limpiar (float* x, float* copia, int n) noexcept
     return p;
 }
 
-// humedo = humedo * w * compensacion + seco * (1 - w), sample by sample.
-template <typename V>
-void mezclar (float* humedo, const float* seco, const float* w, const float* compensacion, int n) noexcept
-{
-    const auto uno = [] (auto h, auto s, auto ww, auto g, auto unidad) { return h * ww * g + s * (unidad - ww); };
-    int i = 0;
-    for (; i + V::ancho <= n; i += V::ancho)
-        uno (V::cargar (humedo + i), V::cargar (seco + i), V::cargar (w + i), V::cargar (compensacion + i), V::uno (1.0f))
-            .guardar (humedo + i);
-    for (; i < n; ++i)
-        humedo[i] = humedo[i] * w[i] * compensacion[i] + seco[i] * (1.0f - w[i]);
-}
-
 // The sum of squares as juce::AudioBuffer::getRMSLevel forms it (each square
 // rounded to float, summed in double), in eight interleaved sums: the adds
 // need not wait on each other and the compiler can keep them in vectors.
@@ -88,43 +77,48 @@ double sumaCuadrados (const float* x, int n) noexcept
     return ((suma[0] + suma[1]) + (suma[2] + suma[3])) + ((suma[4] + suma[5]) + (suma[6] + suma[7]));
 }
 
-// The DC blocker y[i] = c y[i - 1] + x[i] - x[i - 1], then the output gain
-// and, with techo, the 0 dBFS ceiling, in place. `u` is room for n samples;
+// The parallel mix x = humedo w compensacion + seco (1 - w), then the DC
+// blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
+// techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
 // the blocker's memory is xPrevio and yPrevio. Returns the output's peak.
+// Two passes: the mixed differences, then the recursion with everything after
+// it applied to each vector as it comes out.
 template <typename V>
-float terminar (float* x, int n, float* u, const primerorden::Tabla& dc, float& xPrevio, float& yPrevio,
-                const float* ganancia, bool techo) noexcept
+float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
+                const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia, bool techo) noexcept
 {
     if (n <= 0)
         return 0.0f;
-    u[0] = x[0] - xPrevio;
+    // The same operations, in the same order, for vectors and single floats.
+    const auto mezcla = [=] (auto cargar, int i) {
+        using T = decltype (cargar (humedo));
+        return cargar (humedo + i) * cargar (w + i) * cargar (compensacion + i)
+               + cargar (seco + i) * (T::uno (1.0f) - cargar (w + i));
+    };
+    const auto vector = [] (const float* p) { return V::cargar (p); };
+    const auto uno = [] (const float* p) { return simd::Escalar::cargar (p); };
+
+    u[0] = mezcla (uno, 0).v - xPrevio;
     int i = 1;
     for (; i + V::ancho <= n; i += V::ancho)
-        (V::cargar (x + i) - V::cargar (x + i - 1)).guardar (u + i);
+        (mezcla (vector, i) - mezcla (vector, i - 1)).guardar (u + i);
     for (; i < n; ++i)
-        u[i] = x[i] - x[i - 1];
-    xPrevio = x[n - 1];
-
-    primerorden::recorrer<V> (u, x, n, dc, yPrevio);
+        u[i] = mezcla (uno, i).v - mezcla (uno, i - 1).v;
+    xPrevio = mezcla (uno, n - 1).v;
 
     V pico = V::uno (0.0f);
-    for (i = 0; i + V::ancho <= n; i += V::ancho)
-    {
-        V y = V::cargar (x + i) * V::cargar (ganancia + i);
+    float picoCola = 0.0f;
+    primerorden::recorrerCon<V> (u, n, dc, yPrevio, [&] (int k, auto y) {
+        using T = decltype (y);
+        y = y * T::cargar (ganancia + k);
         if (techo)
-            y = V::minimo (V::maximo (y, V::uno (-1.0f)), V::uno (1.0f));
-        y.guardar (x + i);
-        pico = V::maximo (pico, V::abs (y));
-    }
-    float p = mayor (pico);
-    for (; i < n; ++i)
-    {
-        float y = x[i] * ganancia[i];
-        if (techo)
-            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
-        x[i] = y;
-        p = simd::Escalar::abs ({ y }).v > p ? simd::Escalar::abs ({ y }).v : p;
-    }
-    return p;
+            y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
+        y.guardar (humedo + k);
+        if constexpr (T::ancho == V::ancho)
+            pico = V::maximo (pico, V::abs (y));
+        else
+            picoCola = std::max (picoCola, T::abs (y).v);
+    });
+    return std::max (mayor (pico), picoCola);
 }
 } // namespace fervox::terminacion
