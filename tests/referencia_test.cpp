@@ -133,6 +133,7 @@ TEST (Referencia, WholeProcessorMatchesTheFrameworkAndCurvePathWithinMinus120Db)
             hecho += n;
         }
         const double nivel = std::sqrt (energia / (hecho * caso.canales));
+        std::printf ("nivel %.2f peor %.2f\n", juce::Decibels::gainToDecibels (nivel, -400.0), juce::Decibels::gainToDecibels ((double) peor, -400.0));
         EXPECT_LT (juce::Decibels::gainToDecibels (nivel, -400.0), -120.0);
         EXPECT_LT (juce::Decibels::gainToDecibels (peor, -400.0f), -106.0f);
     }

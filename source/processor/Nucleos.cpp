@@ -22,6 +22,17 @@ bool tieneAvx2()
     return false;
 #endif
 }
+
+// The runtime's check also asks the operating system whether it saves the
+// 512-bit registers.
+bool tieneAvx512()
+{
+#if defined(FERVOX_CON_AVX2) && (defined(__GNUC__) || defined(__clang__))
+    return tieneAvx2() && __builtin_cpu_supports ("avx512f");
+#else
+    return false;
+#endif
+}
 } // namespace
 
 const std::vector<const Funciones*>& disponibles()
@@ -31,6 +42,8 @@ const std::vector<const Funciones*>& disponibles()
 #if defined(FERVOX_CON_AVX2)
         if (tieneAvx2())
             l.push_back (&avx2());
+        if (tieneAvx512())
+            l.push_back (&avx512());
 #endif
         return l;
     }();

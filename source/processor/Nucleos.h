@@ -48,5 +48,6 @@ const Funciones& mejores();
 const Funciones& portables();
 #if defined(FERVOX_CON_AVX2)
 const Funciones& avx2();
+const Funciones& avx512();
 #endif
 } // namespace fervox::nucleos

@@ -2,8 +2,9 @@
 
 // A very small vector layer for the audio kernels. Each type offers the same
 // few operations, so a kernel written once as a template runs as plain floats
-// (any processor), as SSE2 (every x86-64) or as AVX2 with FMA (only where a
-// translation unit is compiled for it and the processor says it has it).
+// (any processor), as SSE2 (every x86-64), or as AVX2 with FMA or AVX-512
+// (only where a translation unit is compiled for it and the processor says it
+// has it).
 //
 // Everything here is forced inline: the AVX2 kernels live in their own
 // translation unit, and an out-of-line copy of a shared helper compiled there
@@ -20,6 +21,10 @@
 #if defined(__AVX2__) && defined(__FMA__)
   #include <immintrin.h>
   #define FERVOX_SIMD_AVX2 1
+#endif
+
+#if defined(__AVX512F__) && FERVOX_SIMD_AVX2
+  #define FERVOX_SIMD_AVX512 1
 #endif
 
 #if defined(_MSC_VER) && ! defined(__clang__)
@@ -67,11 +72,6 @@ struct Escalar
     }
 
     static FERVOX_EN_LINEA Escalar abs (Escalar a) noexcept { return { flotante (bits (a.v) & 0x7fffffffu) }; }
-    // si where a < b, no elsewhere.
-    static FERVOX_EN_LINEA Escalar siMenor (Escalar a, Escalar b, Escalar si, Escalar no) noexcept
-    {
-        return a.v < b.v ? si : no;
-    }
     // The float whose bits are a's shifted up into the exponent field: for a
     // float whose low mantissa bits hold a whole e in [1, 255), that is 2^(e - 127).
     static FERVOX_EN_LINEA Escalar alExponente (Escalar a) noexcept { return { flotante (bits (a.v) << 23) }; }
@@ -119,11 +119,6 @@ struct Sse2
     static FERVOX_EN_LINEA Sse2 minimo (Sse2 a, Sse2 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Sse2 maximo (Sse2 a, Sse2 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
 
-    static FERVOX_EN_LINEA Sse2 siMenor (Sse2 a, Sse2 b, Sse2 si, Sse2 no) noexcept
-    {
-        const __m128 m = _mm_cmplt_ps (a.v, b.v);
-        return { _mm_or_ps (_mm_and_ps (m, si.v), _mm_andnot_ps (m, no.v)) };
-    }
     static FERVOX_EN_LINEA Sse2 abs (Sse2 a) noexcept
     {
         return { _mm_and_ps (a.v, _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff))) };
@@ -175,10 +170,6 @@ struct Avx2
     static FERVOX_EN_LINEA Avx2 minimo (Avx2 a, Avx2 b) noexcept { return { _mm256_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Avx2 maximo (Avx2 a, Avx2 b) noexcept { return { _mm256_max_ps (a.v, b.v) }; }
 
-    static FERVOX_EN_LINEA Avx2 siMenor (Avx2 a, Avx2 b, Avx2 si, Avx2 no) noexcept
-    {
-        return { _mm256_blendv_ps (no.v, si.v, _mm256_cmp_ps (a.v, b.v, _CMP_LT_OQ)) };
-    }
     static FERVOX_EN_LINEA Avx2 abs (Avx2 a) noexcept
     {
         return { _mm256_and_ps (a.v, _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff))) };
@@ -211,6 +202,71 @@ struct Avx2
         const __m256 bajos = _mm256_unpacklo_ps (pares.v, impares.v), altos = _mm256_unpackhi_ps (pares.v, impares.v);
         _mm256_storeu_ps (y, _mm256_permute2f128_ps (bajos, altos, 0x20));
         _mm256_storeu_ps (y + 8, _mm256_permute2f128_ps (bajos, altos, 0x31));
+    }
+};
+#endif
+#if FERVOX_SIMD_AVX512
+// Sixteen lanes. Only AVX-512 Foundation: the float logic of the DQ extension
+// is done on the integer side.
+struct Avx512
+{
+    static constexpr int ancho = 16;
+    __m512 v;
+
+    static FERVOX_EN_LINEA Avx512 cargar (const float* p) noexcept { return { _mm512_loadu_ps (p) }; }
+    FERVOX_EN_LINEA void guardar (float* p) const noexcept { _mm512_storeu_ps (p, v); }
+    static FERVOX_EN_LINEA Avx512 uno (float x) noexcept { return { _mm512_set1_ps (x) }; }
+
+    friend FERVOX_EN_LINEA Avx512 operator+ (Avx512 a, Avx512 b) noexcept { return { _mm512_add_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Avx512 operator- (Avx512 a, Avx512 b) noexcept { return { _mm512_sub_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Avx512 operator* (Avx512 a, Avx512 b) noexcept { return { _mm512_mul_ps (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Avx512 operator/ (Avx512 a, Avx512 b) noexcept { return { _mm512_div_ps (a.v, b.v) }; }
+
+    static FERVOX_EN_LINEA Avx512 mulSuma (Avx512 a, Avx512 b, Avx512 c) noexcept
+    {
+        return { _mm512_add_ps (_mm512_mul_ps (a.v, b.v), c.v) };
+    }
+    static FERVOX_EN_LINEA Avx512 fusionada (Avx512 a, Avx512 b, Avx512 c) noexcept
+    {
+        return { _mm512_fmadd_ps (a.v, b.v, c.v) };
+    }
+    static FERVOX_EN_LINEA Avx512 minimo (Avx512 a, Avx512 b) noexcept { return { _mm512_min_ps (a.v, b.v) }; }
+    static FERVOX_EN_LINEA Avx512 maximo (Avx512 a, Avx512 b) noexcept { return { _mm512_max_ps (a.v, b.v) }; }
+
+    static FERVOX_EN_LINEA __m512i enteros (__m512 a) noexcept { return _mm512_castps_si512 (a); }
+    static FERVOX_EN_LINEA Avx512 abs (Avx512 a) noexcept
+    {
+        return { _mm512_castsi512_ps (_mm512_and_epi32 (enteros (a.v), _mm512_set1_epi32 (0x7fffffff))) };
+    }
+    static FERVOX_EN_LINEA Avx512 alExponente (Avx512 a) noexcept
+    {
+        return { _mm512_castsi512_ps (_mm512_slli_epi32 (enteros (a.v), 23)) };
+    }
+    static FERVOX_EN_LINEA Avx512 difundirUltimo (Avx512 a) noexcept
+    {
+        return { _mm512_permutexvar_ps (_mm512_set1_epi32 (15), a.v) };
+    }
+    static FERVOX_EN_LINEA Avx512 soloFinitos (Avx512 a) noexcept
+    {
+        const __m512i exponente = _mm512_set1_epi32 (0x7f800000);
+        const __mmask16 finito = _mm512_cmpneq_epi32_mask (_mm512_and_epi32 (enteros (a.v), exponente), exponente);
+        return { _mm512_maskz_mov_ps (finito, a.v) };
+    }
+
+    static FERVOX_EN_LINEA void separar (const float* x, Avx512& pares, Avx512& impares) noexcept
+    {
+        const __m512 a = _mm512_loadu_ps (x), b = _mm512_loadu_ps (x + 16);
+        const __m512i indicesPares = _mm512_setr_epi32 (0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        const __m512i indicesImpares = _mm512_setr_epi32 (1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+        pares.v = _mm512_permutex2var_ps (a, indicesPares, b);
+        impares.v = _mm512_permutex2var_ps (a, indicesImpares, b);
+    }
+    static FERVOX_EN_LINEA void intercalar (Avx512 pares, Avx512 impares, float* y) noexcept
+    {
+        const __m512i bajos = _mm512_setr_epi32 (0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+        const __m512i altos = _mm512_setr_epi32 (8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        _mm512_storeu_ps (y, _mm512_permutex2var_ps (pares.v, bajos, impares.v));
+        _mm512_storeu_ps (y + 16, _mm512_permutex2var_ps (pares.v, altos, impares.v));
     }
 };
 #endif
