@@ -4,6 +4,7 @@
 // per frame and the multiple of real time.
 
 #include "processor/Anfitrion.h"
+#include "processor/Nucleos.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 #include "processor/Sobremuestreador.h"
@@ -117,4 +118,14 @@ void sobremuestreoPropio (benchmark::State& state)
 BENCHMARK (sobremuestreoPropio)->ArgNames ({ "canales", "bloque" })->ArgsProduct ({ { 2, 1 }, { 64, 512 } });
 } // namespace
 
-BENCHMARK_MAIN();
+int main (int argc, char** argv)
+{
+    // Which kernel set the processor and the own oversampler run with here.
+    benchmark::AddCustomContext ("nucleos", fervox::nucleos::mejores().nombre);
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

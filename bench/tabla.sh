@@ -7,16 +7,20 @@ dir=${1:-build}
 bin="$dir/bench/fervox-bench-audio"
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$bin" --benchmark_format=json --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+"$bin" --benchmark_format=json --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+       --benchmark_report_aggregates_only=true \
        --benchmark_min_time=0.2 "$@" > "$json"
 /usr/bin/python3 - "$json" <<'PY'
 import json, sys
 datos = json.load(open(sys.argv[1]))
+print(f"Kernel set: {datos['context'].get('nucleos', '?')}")
+print()
 print("| benchmark | ns per frame | x real time |")
 print("|---|---:|---:|")
-for b in datos["benchmarks"]:
-    if b.get("aggregate_name") != "median":
-        continue
+medianas = [b for b in datos["benchmarks"] if b.get("aggregate_name") == "median"]
+# The repetitions run interleaved; the table keeps the order of registration.
+medianas.sort (key=lambda b: (b.get("family_index", 0), b.get("per_family_instance_index", 0)))
+for b in medianas:
     nombre = b["run_name"]
     escala = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
     ns = b["cpu_time"] * escala

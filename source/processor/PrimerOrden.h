@@ -44,9 +44,10 @@ struct Tabla
 // y[i] = c y[i - 1] + u[i] for i in [0, n), with y[-1] = estado; estado
 // becomes y[n - 1]. Each output goes to salida (i, y) as it is made: a vector
 // of them starting at i, then one float (simd::Escalar) at a time for the
-// tail; salida must not write into u.
+// tail; salida must not write into u. salida is taken and given back by
+// value, so whatever it accumulates can live in registers.
 template <typename V, typename Salida>
-FERVOX_EN_LINEA void recorrerCon (const float* u, int n, const Tabla& t, float& estado, Salida salida) noexcept
+FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, float& estado, Salida salida) noexcept
 {
     constexpr int w = V::ancho;
     // The table in registers: read through the reference, every store the
@@ -83,6 +84,7 @@ FERVOX_EN_LINEA void recorrerCon (const float* u, int n, const Tabla& t, float& 
         salida (i, simd::Escalar { e });
     }
     estado = e;
+    return salida;
 }
 
 // The recursion alone, into y (which must not overlap u).

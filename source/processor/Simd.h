@@ -78,6 +78,9 @@ struct Escalar
 
     // The last lane in every lane.
     static FERVOX_EN_LINEA Escalar difundirUltimo (Escalar a) noexcept { return a; }
+    // The stream one sample back: anterior's last lane, then actual's lanes
+    // but its last.
+    static FERVOX_EN_LINEA Escalar unoAtras (Escalar, Escalar anterior) noexcept { return anterior; }
     // a where it is finite, 0 where it is infinite or NaN: a test of the
     // exponent bits, which no optimisation of float arithmetic can remove.
     static FERVOX_EN_LINEA Escalar soloFinitos (Escalar a) noexcept
@@ -129,6 +132,12 @@ struct Sse2
     }
 
     static FERVOX_EN_LINEA Sse2 difundirUltimo (Sse2 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3)) }; }
+    static FERVOX_EN_LINEA Sse2 unoAtras (Sse2 actual, Sse2 anterior) noexcept
+    {
+        // [anterior3, anterior3, actual0, actual0], then [that0, that2, actual1, actual2].
+        const __m128 t = _mm_shuffle_ps (anterior.v, actual.v, _MM_SHUFFLE (0, 0, 3, 3));
+        return { _mm_shuffle_ps (t, actual.v, _MM_SHUFFLE (2, 1, 2, 0)) };
+    }
     static FERVOX_EN_LINEA Sse2 soloFinitos (Sse2 a) noexcept
     {
         const __m128i exponente = _mm_set1_epi32 (0x7f800000);
@@ -182,6 +191,12 @@ struct Avx2
     static FERVOX_EN_LINEA Avx2 difundirUltimo (Avx2 a) noexcept
     {
         return { _mm256_permutevar8x32_ps (a.v, _mm256_set1_epi32 (7)) };
+    }
+    static FERVOX_EN_LINEA Avx2 unoAtras (Avx2 actual, Avx2 anterior) noexcept
+    {
+        const __m256i giro = _mm256_setr_epi32 (7, 0, 1, 2, 3, 4, 5, 6);
+        return { _mm256_blend_ps (_mm256_permutevar8x32_ps (actual.v, giro),
+                                  _mm256_permutevar8x32_ps (anterior.v, giro), 0x01) };
     }
     static FERVOX_EN_LINEA Avx2 soloFinitos (Avx2 a) noexcept
     {
@@ -245,6 +260,11 @@ struct Avx512
     static FERVOX_EN_LINEA Avx512 difundirUltimo (Avx512 a) noexcept
     {
         return { _mm512_permutexvar_ps (_mm512_set1_epi32 (15), a.v) };
+    }
+    static FERVOX_EN_LINEA Avx512 unoAtras (Avx512 actual, Avx512 anterior) noexcept
+    {
+        const __m512i indices = _mm512_setr_epi32 (31, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14);
+        return { _mm512_permutex2var_ps (actual.v, indices, anterior.v) };
     }
     static FERVOX_EN_LINEA Avx512 soloFinitos (Avx512 a) noexcept
     {

@@ -77,6 +77,32 @@ double sumaCuadrados (const float* x, int n) noexcept
     return ((suma[0] + suma[1]) + (suma[2] + suma[3])) + ((suma[4] + suma[5]) + (suma[6] + suma[7]));
 }
 
+// The blocker's output, a vector or a float at a time: the output gain, the
+// ceiling, the peak, and the store. Kept by value inside the recursion, so the
+// peak and the pointers stay in registers.
+template <typename V>
+struct Acabado
+{
+    float* salida;
+    const float* ganancia;
+    bool techo;
+    V pico = V::uno (0.0f);
+    float picoCola = 0.0f;
+
+    template <typename T>
+    FERVOX_EN_LINEA void operator() (int k, T y) noexcept
+    {
+        y = y * T::cargar (ganancia + k);
+        if (techo)
+            y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
+        y.guardar (salida + k);
+        if constexpr (T::ancho == V::ancho)
+            pico = V::maximo (pico, V::abs (y));
+        else
+            picoCola = std::max (picoCola, T::abs (y).v);
+    }
+};
+
 // The parallel mix x = humedo w compensacion + seco (1 - w), then the DC
 // blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
 // techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
@@ -98,27 +124,26 @@ float terminar (float* humedo, const float* seco, const float* w, const float* c
     const auto vector = [] (const float* p) { return V::cargar (p); };
     const auto uno = [] (const float* p) { return simd::Escalar::cargar (p); };
 
-    u[0] = mezcla (uno, 0).v - xPrevio;
-    int i = 1;
+    // Each vector of the mix once; the one-back stream comes from it and the
+    // vector before by a shuffle, not from loads that straddle vectors.
+    V anterior = V::uno (xPrevio);
+    int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
-        (mezcla (vector, i) - mezcla (vector, i - 1)).guardar (u + i);
+    {
+        const V actual = mezcla (vector, i);
+        (actual - V::unoAtras (actual, anterior)).guardar (u + i);
+        anterior = actual;
+    }
+    float previo = i > 0 ? mezcla (uno, i - 1).v : xPrevio;
     for (; i < n; ++i)
-        u[i] = mezcla (uno, i).v - mezcla (uno, i - 1).v;
-    xPrevio = mezcla (uno, n - 1).v;
+    {
+        const float actual = mezcla (uno, i).v;
+        u[i] = actual - previo;
+        previo = actual;
+    }
+    xPrevio = previo;
 
-    V pico = V::uno (0.0f);
-    float picoCola = 0.0f;
-    primerorden::recorrerCon<V> (u, n, dc, yPrevio, [&] (int k, auto y) {
-        using T = decltype (y);
-        y = y * T::cargar (ganancia + k);
-        if (techo)
-            y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
-        y.guardar (humedo + k);
-        if constexpr (T::ancho == V::ancho)
-            pico = V::maximo (pico, V::abs (y));
-        else
-            picoCola = std::max (picoCola, T::abs (y).v);
-    });
-    return std::max (mayor (pico), picoCola);
+    const auto acabado = primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V> { humedo, ganancia, techo });
+    return std::max (mayor (acabado.pico), acabado.picoCola);
 }
 } // namespace fervox::terminacion
