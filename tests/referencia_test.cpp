@@ -5,7 +5,9 @@
 // The level of the difference must stay below -120 dB of full scale. Its peak
 // gets a looser bound: the DC blocker's recursion (a pole at 0.999) turns the
 // last-bit differences of any tanh other than the library's own into a slow
-// random walk of its rounding, about a millionth at the peaks.
+// random walk of its rounding, about a millionth at the peaks. The reference's
+// own blocker keeps its memory in double: in float, its rounding alone walks
+// to about -121 dB at 96 kHz, so the test would measure two walks, not ours.
 
 #include "Banco.h"
 #include "processor/CurvaCaracter.h"
@@ -32,7 +34,7 @@ class Referencia
 public:
     Referencia (int canales, double fs, int bloque, Ajuste inicial)
         : os ((size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true),
-          coef (banco::coefDc (fs)), xPrevia ((size_t) canales, 0.0f), yPrevia ((size_t) canales, 0.0f)
+          coef (banco::coefDc (fs)), xPrevia ((size_t) canales, 0.0f), yPrevia ((size_t) canales, 0.0)
     {
         os.initProcessing ((size_t) bloque);
         drive.reset (fs, 0.03);
@@ -62,10 +64,10 @@ public:
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
                 const float x = buffer.getSample (ch, i);
-                const float y = coef * yPrevia[(size_t) ch] + (x - xPrevia[(size_t) ch]);
+                const double y = (double) coef * yPrevia[(size_t) ch] + (double) (x - xPrevia[(size_t) ch]);
                 xPrevia[(size_t) ch] = x;
                 yPrevia[(size_t) ch] = y;
-                buffer.setSample (ch, i, y);
+                buffer.setSample (ch, i, (float) y);
             }
     }
 
@@ -73,7 +75,8 @@ private:
     juce::dsp::Oversampling<float> os;
     Procesador::Rampa drive, caracter;
     float coef;
-    std::vector<float> xPrevia, yPrevia;
+    std::vector<float> xPrevia;
+    std::vector<double> yPrevia;
 };
 
 TEST (Referencia, WholeProcessorMatchesTheFrameworkAndCurvePathWithinMinus120Db)
@@ -133,7 +136,6 @@ TEST (Referencia, WholeProcessorMatchesTheFrameworkAndCurvePathWithinMinus120Db)
             hecho += n;
         }
         const double nivel = std::sqrt (energia / (hecho * caso.canales));
-        std::printf ("nivel %.2f peor %.2f\n", juce::Decibels::gainToDecibels (nivel, -400.0), juce::Decibels::gainToDecibels ((double) peor, -400.0));
         EXPECT_LT (juce::Decibels::gainToDecibels (nivel, -400.0), -120.0);
         EXPECT_LT (juce::Decibels::gainToDecibels (peor, -400.0f), -106.0f);
     }

@@ -10,7 +10,7 @@ namespace fervox::nucleos
 {
 const Funciones& avx512()
 {
-    static const Funciones tabla = tablaPara<simd::Avx512, simd::Avx2> ("avx512");
+    static const Funciones tabla = tablaPara<simd::Avx512> ("avx512");
     return tabla;
 }
 } // namespace fervox::nucleos

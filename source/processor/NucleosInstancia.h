@@ -10,11 +10,7 @@
 
 namespace fervox::nucleos
 {
-// R is the vector type of the first-order recursions (DC blocker, fractional
-// delay). Their sums round in an order that depends on the width, and the DC
-// blocker's pole near 1 lets those roundings wander for thousands of samples;
-// eight lanes keep that wander as small as the plain loop's, sixteen do not.
-template <typename V, typename R = V>
+template <typename V>
 Funciones tablaPara (const char* nombre) noexcept
 {
     return { nombre,
@@ -26,9 +22,9 @@ Funciones tablaPara (const char* nombre) noexcept
              &tanhrapida::saturarFijo<V, tanhrapida::SuaveCalido>,
              &tanhrapida::saturarFijo<V, tanhrapida::CalidoClip>,
              &tanhrapida::tanhBloque<V>,
-             &primerorden::recorrer<R>,
+             &primerorden::recorrer<V>,
              &terminacion::limpiar<V>,
              &terminacion::sumaCuadrados<V>,
-             &terminacion::terminar<R> };
+             &terminacion::terminar<V> };
 }
 } // namespace fervox::nucleos

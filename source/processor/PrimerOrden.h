@@ -3,24 +3,29 @@
 // y[i] = c y[i - 1] + u[i], the recursion behind the DC blocker and the
 // fractional delay, a vector of outputs at a time for any vector type of
 // Simd.h. Sample by sample, every output waits a whole multiply-add for the
-// one before. Unrolled over a vector of W outputs,
+// one before. Over a vector of W outputs,
 //     y[i + k] = sum over j <= k of c^(k - j) u[i + j]  +  c^(k + 1) y[i - 1],
-// the sums are independent of each other and of the past. The last output,
-// which the next vector needs, is c^W y[i - 1] plus the last sum broadcast to
-// every lane, so the only chain left is one multiply-add per vector.
+// and the sums are a prefix scan inside the vector: log2 W steps of
+//     s[k] += c^m s[k - m],   m = 1, 2, 4, ...,
+// each a shuffle and a multiply-add, with at most log2 W roundings per lane.
+// The last output, which the next vector needs, is c^W y[i - 1] plus the last
+// sum broadcast to every lane, so the only chain left between vectors is one
+// multiply-add.
 
 #include "Simd.h"
 
 namespace fervox::primerorden
 {
-inline constexpr int anchoMaximo = 8;
+inline constexpr int anchoMaximo = 16;
+inline constexpr int pasosMaximos = 4; // log2 anchoMaximo
 
-// Powers of c for vectors of up to eight lanes: columna[j][k] = c^(k - j) for
-// k >= j and 0 above the diagonal; potencia[k] = c^(k + 1). A narrower vector
-// reads the first lanes of each, so one table serves every instruction set.
+// Powers of c for vectors of up to sixteen lanes: escalon[p][k] = c^(2^p) for
+// k >= 2^p and 0 below, where the shuffled lane has no sample behind it;
+// potencia[k] = c^(k + 1). A narrower vector reads the first lanes of each,
+// so one table serves every instruction set.
 struct Tabla
 {
-    float columna[anchoMaximo][anchoMaximo] {};
+    float escalon[pasosMaximos][anchoMaximo] {};
     float potencia[anchoMaximo] {};
     float coeficiente = 0.0f;
 
@@ -31,12 +36,13 @@ struct Tabla
         double p = 1.0;
         for (int k = 0; k < anchoMaximo; ++k)
         {
-            // p = c^k here.
-            for (int j = 0; j + k < anchoMaximo; ++j)
-                t.columna[j][j + k] = (float) p;
             p *= c;
             t.potencia[k] = (float) p;
         }
+        double salto = c; // c^(2^paso)
+        for (int paso = 0; paso < pasosMaximos; ++paso, salto *= salto)
+            for (int k = 1 << paso; k < anchoMaximo; ++k)
+                t.escalon[paso][k] = (float) salto;
         return t;
     }
 };
@@ -52,25 +58,20 @@ FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, float
     constexpr int w = V::ancho;
     // The table in registers: read through the reference, every store the
     // output makes could alias it and the compiler would load it again.
-    V columna[static_cast<unsigned> (w)];
-    for (int j = 0; j < w; ++j)
-        columna[j] = V::cargar (t.columna[j]);
+    V escalon[pasosMaximos];
+    for (int paso = 0; (1 << paso) < w; ++paso)
+        escalon[paso] = V::cargar (t.escalon[paso]);
     const V potencia = V::cargar (t.potencia), potenciaW = V::uno (t.potencia[w - 1]);
 
     V previo = V::uno (estado);
     int i = 0;
     for (; i + w <= n; i += w)
     {
-        // Two partial sums halve the chain of multiply-adds inside a vector.
-        V par = V::uno (u[i]) * columna[0];
-        V impar = V::uno (0.0f);
-        for (int j = 1; j < w; j += 2)
-        {
-            impar = V::fusionada (V::uno (u[i + j]), columna[j], impar);
-            if (j + 1 < w)
-                par = V::fusionada (V::uno (u[i + j + 1]), columna[j + 1], par);
-        }
-        const V sumas = par + impar;
+        V sumas = V::cargar (u + i);
+        // A shuffled lane with no sample behind it meets a 0 in escalon; the
+        // samples are finite, so the product is 0.
+        for (int paso = 0; (1 << paso) < w; ++paso)
+            sumas = V::fusionada (V::atras (sumas, 1 << paso), escalon[paso], sumas);
         salida (i, V::fusionada (previo, potencia, sumas));
         // Lane by lane the same operation as the output's last lane.
         previo = V::fusionada (previo, potenciaW, V::difundirUltimo (sumas));

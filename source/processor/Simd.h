@@ -81,6 +81,9 @@ struct Escalar
     // The stream one sample back: anterior's last lane, then actual's lanes
     // but its last.
     static FERVOX_EN_LINEA Escalar unoAtras (Escalar, Escalar anterior) noexcept { return anterior; }
+    // Lane k gets lane k - m, for m a power of two below the width; the first
+    // m lanes get some lane of a (the caller gives them a weight of 0).
+    static FERVOX_EN_LINEA Escalar atras (Escalar a, int) noexcept { return a; }
     // a where it is finite, 0 where it is infinite or NaN: a test of the
     // exponent bits, which no optimisation of float arithmetic can remove.
     static FERVOX_EN_LINEA Escalar soloFinitos (Escalar a) noexcept
@@ -132,6 +135,11 @@ struct Sse2
     }
 
     static FERVOX_EN_LINEA Sse2 difundirUltimo (Sse2 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3)) }; }
+    static FERVOX_EN_LINEA Sse2 atras (Sse2 a, int m) noexcept
+    {
+        return { m == 1 ? _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (2, 1, 0, 0))
+                        : _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (1, 0, 0, 0)) };
+    }
     static FERVOX_EN_LINEA Sse2 unoAtras (Sse2 actual, Sse2 anterior) noexcept
     {
         // [anterior3, anterior3, actual0, actual0], then [that0, that2, actual1, actual2].
@@ -191,6 +199,13 @@ struct Avx2
     static FERVOX_EN_LINEA Avx2 difundirUltimo (Avx2 a) noexcept
     {
         return { _mm256_permutevar8x32_ps (a.v, _mm256_set1_epi32 (7)) };
+    }
+    static FERVOX_EN_LINEA Avx2 atras (Avx2 a, int m) noexcept
+    {
+        const __m256i indices = m == 1   ? _mm256_setr_epi32 (0, 0, 1, 2, 3, 4, 5, 6)
+                                : m == 2 ? _mm256_setr_epi32 (0, 0, 0, 1, 2, 3, 4, 5)
+                                         : _mm256_setr_epi32 (0, 0, 0, 0, 0, 1, 2, 3);
+        return { _mm256_permutevar8x32_ps (a.v, indices) };
     }
     static FERVOX_EN_LINEA Avx2 unoAtras (Avx2 actual, Avx2 anterior) noexcept
     {
@@ -260,6 +275,12 @@ struct Avx512
     static FERVOX_EN_LINEA Avx512 difundirUltimo (Avx512 a) noexcept
     {
         return { _mm512_permutexvar_ps (_mm512_set1_epi32 (15), a.v) };
+    }
+    static FERVOX_EN_LINEA Avx512 atras (Avx512 a, int m) noexcept
+    {
+        const __m512i desde = _mm512_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m512i indices = _mm512_max_epi32 (_mm512_sub_epi32 (desde, _mm512_set1_epi32 (m)), _mm512_setzero_si512());
+        return { _mm512_permutexvar_ps (indices, a.v) };
     }
     static FERVOX_EN_LINEA Avx512 unoAtras (Avx512 actual, Avx512 anterior) noexcept
     {
