@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -24,13 +25,24 @@ void ruido (juce::AudioBuffer<float>& buffer)
             buffer.setSample (ch, i, 0.5f * (azar.nextFloat() * 2.0f - 1.0f));
 }
 
+// The kernel set named by argument `cual`: an index into
+// fervox::nucleos::disponibles(), the widest for any index past its end.
+const fervox::nucleos::Funciones& conjuntoDe (benchmark::State& state, std::size_t cual)
+{
+    const auto& conjuntos = fervox::nucleos::disponibles();
+    const auto& conjunto = *conjuntos[std::min ((size_t) state.range (cual), conjuntos.size() - 1)];
+    state.SetLabel (conjunto.nombre);
+    return conjunto;
+}
+
 void anotar (benchmark::State& state, int bloque, double fs)
 {
     state.counters["tramas"] = benchmark::Counter ((double) bloque);
     state.counters["fs"] = benchmark::Counter (fs);
 }
 
-// Arguments: channels, block, sample rate, caracter. Defaults otherwise
+// Arguments: channels, block, sample rate, caracter, kernel set (an index
+// into fervox::nucleos::disponibles(), 9 for the widest). Defaults otherwise
 // (compensation on).
 void processBlock (benchmark::State& state)
 {
@@ -38,7 +50,8 @@ void processBlock (benchmark::State& state)
     const int bloque = (int) state.range (1);
     const double fs = (double) state.range (2);
 
-    Procesador p;
+    const auto& conjunto = conjuntoDe (state, 4);
+    Procesador p (conjunto);
     fervox::fijarParametro (p.parametros, fervox::idParam::caracter, (float) state.range (3));
     fervox::prepararComoAnfitrion (p, canales, fs, bloque);
 
@@ -59,8 +72,13 @@ void processBlock (benchmark::State& state)
     anotar (state, bloque, fs);
 }
 BENCHMARK (processBlock)
-    ->ArgNames ({ "canales", "bloque", "fs", "caracter" })
-    ->ArgsProduct ({ { 2, 1 }, { 64, 512 }, { 48000, 96000 }, { 20, 55 } });
+    ->ArgNames ({ "canales", "bloque", "fs", "caracter", "nucleos" })
+    ->ArgsProduct ({ { 2, 1 }, { 64, 512 }, { 48000, 96000 }, { 20, 55 }, { 9 } });
+// The same at the defaults with every kernel set this processor runs (0 is the
+// portable one), for machines without the widest.
+BENCHMARK (processBlock)
+    ->ArgNames ({ "canales", "bloque", "fs", "caracter", "nucleos" })
+    ->ArgsProduct ({ { 2 }, { 512 }, { 48000 }, { 55 }, { 0, 1, 2 } });
 
 void crearYPreparar (benchmark::State& state)
 {
@@ -79,8 +97,8 @@ void sobremuestreoJuce (benchmark::State& state)
     const int canales = (int) state.range (0);
     const int bloque = (int) state.range (1);
 
-    juce::dsp::Oversampling<float> os ((size_t) canales, 2,
-                                       juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+    juce::dsp::Oversampling<float> os ((size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple,
+                                       true, true);
     os.initProcessing ((size_t) bloque);
     juce::AudioBuffer<float> buffer (canales, bloque);
     ruido (buffer);
@@ -102,7 +120,7 @@ void sobremuestreoPropio (benchmark::State& state)
     const int canales = (int) state.range (0);
     const int bloque = (int) state.range (1);
 
-    fervox::Sobremuestreador os (canales, bloque);
+    fervox::Sobremuestreador os (canales, bloque, conjuntoDe (state, 2));
     juce::AudioBuffer<float> buffer (canales, bloque);
     ruido (buffer);
 
@@ -115,7 +133,12 @@ void sobremuestreoPropio (benchmark::State& state)
     }
     anotar (state, bloque, 48000.0);
 }
-BENCHMARK (sobremuestreoPropio)->ArgNames ({ "canales", "bloque" })->ArgsProduct ({ { 2, 1 }, { 64, 512 } });
+BENCHMARK (sobremuestreoPropio)
+    ->ArgNames ({ "canales", "bloque", "nucleos" })
+    ->ArgsProduct ({ { 2, 1 }, { 64, 512 }, { 9 } });
+BENCHMARK (sobremuestreoPropio)
+    ->ArgNames ({ "canales", "bloque", "nucleos" })
+    ->ArgsProduct ({ { 2 }, { 512 }, { 0, 1, 2 } });
 } // namespace
 
 int main (int argc, char** argv)

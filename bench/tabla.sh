@@ -21,7 +21,7 @@ medianas = [b for b in datos["benchmarks"] if b.get("aggregate_name") == "median
 # The repetitions run interleaved; the table keeps the order of registration.
 medianas.sort (key=lambda b: (b.get("family_index", 0), b.get("per_family_instance_index", 0)))
 for b in medianas:
-    nombre = b["run_name"]
+    nombre = b["run_name"] + (f" ({b['label']})" if b.get("label") else "")
     escala = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
     ns = b["cpu_time"] * escala
     tramas = b.get("tramas")

@@ -62,19 +62,19 @@ TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
                     // about 30 for the blocker's pole.
                     ASSERT_NEAR (y[(size_t) i], esperado, 2e-6 * std::max (1.0, std::abs (esperado))) << i;
                 }
+                // The memory carries on from the last output (kept more
+                // precisely than the output itself).
                 EXPECT_NEAR (estado, esperado, 2e-6 * std::max (1.0, std::abs (esperado)));
-                if (n > 0)
-                {
-                    EXPECT_EQ (estado, y.back()) << "the state carries the last output exactly";
-                }
             }
 }
 
 TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThePeak)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    const float entrada[] = { 0.5f, -0.25f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3.0e7f, -2.0e9f,
-                              -0.75f, 1.0e-40f, -0.0f, 0.125f };
+    const float entrada[] = { 0.5f,    -0.25f, std::numeric_limits<float>::quiet_NaN(),
+                              inf,     -inf,   3.0e7f,
+                              -2.0e9f, -0.75f, 1.0e-40f,
+                              -0.0f,   0.125f };
     const float esperado[] = { 0.5f, -0.25f, 0.0f, 0.0f, 0.0f, 1.0e6f, -1.0e6f, -0.75f, 1.0e-40f, -0.0f, 0.125f };
     constexpr int n = (int) std::size (entrada);
     for (const auto* k : fervox::nucleos::disponibles())

@@ -1,6 +1,7 @@
-// The whole processor against a reference path built from the framework's
-// oversampler and curvaCaracter, one sample at a time as the curve is written:
-// the fast loop must not change what the plug-in computes.
+// The whole processor, with every kernel set this processor runs, against a
+// reference path built from the framework's oversampler and curvaCaracter, one
+// sample at a time as the curve is written: the fast loop must not change what
+// the plug-in computes.
 //
 // The level of the difference must stay below -120 dB of full scale. Its peak
 // gets a looser bound: the DC blocker's recursion (a pole at 0.999) turns the
@@ -33,8 +34,10 @@ class Referencia
 {
 public:
     Referencia (int canales, double fs, int bloque, Ajuste inicial)
-        : os ((size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true),
-          coef (banco::coefDc (fs)), xPrevia ((size_t) canales, 0.0f), yPrevia ((size_t) canales, 0.0)
+        : os ((size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true)
+        , coef (banco::coefDc (fs))
+        , xPrevia ((size_t) canales, 0.0f)
+        , yPrevia ((size_t) canales, 0.0)
     {
         os.initProcessing ((size_t) bloque);
         drive.reset (fs, 0.03);
@@ -90,54 +93,56 @@ TEST (Referencia, WholeProcessorMatchesTheFrameworkAndCurvePathWithinMinus120Db)
     // Held settings, then moves that ramp across both of the curve's segments.
     const std::vector<Ajuste> ajustes { { 12.0f, 55.0f }, { 30.0f, 20.0f }, { 0.0f, 100.0f }, { 18.0f, 45.0f },
                                         { 6.0f, 60.0f },  { 24.0f, 50.0f }, { 30.0f, 0.0f } };
-    for (const auto& caso : { Caso { 2, 48000.0, { 317, 64, 1, 512 } }, Caso { 1, 44100.0, { 100, 33 } },
-                              Caso { 2, 96000.0, { 511 } } })
-    {
-        SCOPED_TRACE (caso.fs);
-        const int maximo = *std::max_element (caso.bloques.begin(), caso.bloques.end());
-        Procesador p;
-        banco::preparar (p, caso.canales, caso.fs, maximo);
-        banco::neutro (p);
-        banco::fijar (p, id::drive, ajustes[0].drive);
-        banco::fijar (p, id::caracter, ajustes[0].caracter);
-        banco::asentar (p, caso.canales, maximo);
-        Referencia r (caso.canales, caso.fs, maximo, ajustes[0]);
-
-        juce::Random azar (55);
-        juce::AudioBuffer<float> a (caso.canales, maximo), b (caso.canales, maximo);
-        juce::MidiBuffer midi;
-        float peor = 0.0f;
-        double energia = 0.0;
-        int hecho = 0;
-        for (size_t vuelta = 0; hecho < 3000 * (int) ajustes.size(); ++vuelta)
+    for (const auto* conjunto : fervox::nucleos::disponibles())
+        for (const auto& caso : { Caso { 2, 48000.0, { 317, 64, 1, 512 } }, Caso { 1, 44100.0, { 100, 33 } },
+                                  Caso { 2, 96000.0, { 511 } } })
         {
-            const auto& ajuste = ajustes[(size_t) (hecho / 3000)];
-            banco::fijar (p, id::drive, ajuste.drive);
-            banco::fijar (p, id::caracter, ajuste.caracter);
+            SCOPED_TRACE (juce::String (conjunto->nombre) + " at " + juce::String (caso.fs));
+            const int maximo = *std::max_element (caso.bloques.begin(), caso.bloques.end());
+            Procesador p (*conjunto);
+            banco::preparar (p, caso.canales, caso.fs, maximo);
+            banco::neutro (p);
+            banco::fijar (p, id::drive, ajustes[0].drive);
+            banco::fijar (p, id::caracter, ajustes[0].caracter);
+            banco::asentar (p, caso.canales, maximo);
+            Referencia r (caso.canales, caso.fs, maximo, ajustes[0]);
 
-            const int n = caso.bloques[vuelta % caso.bloques.size()];
-            a.setSize (caso.canales, n, false, false, true);
-            b.setSize (caso.canales, n, false, false, true);
-            for (int ch = 0; ch < caso.canales; ++ch)
-                for (int i = 0; i < n; ++i)
-                    a.setSample (ch, i, 0.7f * (float) std::sin (0.01 * (hecho + i) * (ch + 1))
-                                            + 0.3f * (azar.nextFloat() * 2.0f - 1.0f));
-            b.makeCopyOf (a, true);
+            juce::Random azar (55);
+            juce::AudioBuffer<float> a (caso.canales, maximo), b (caso.canales, maximo);
+            juce::MidiBuffer midi;
+            float peor = 0.0f;
+            double energia = 0.0;
+            int hecho = 0;
+            for (size_t vuelta = 0; hecho < 3000 * (int) ajustes.size(); ++vuelta)
+            {
+                const auto& ajuste = ajustes[(size_t) (hecho / 3000)];
+                banco::fijar (p, id::drive, ajuste.drive);
+                banco::fijar (p, id::caracter, ajuste.caracter);
 
-            p.processBlock (a, midi);
-            r.procesar (b, ajuste);
-            for (int ch = 0; ch < caso.canales; ++ch)
-                for (int i = 0; i < n; ++i)
-                {
-                    const float d = a.getSample (ch, i) - b.getSample (ch, i);
-                    peor = std::max (peor, std::abs (d));
-                    energia += (double) d * d;
-                }
-            hecho += n;
+                const int n = caso.bloques[vuelta % caso.bloques.size()];
+                a.setSize (caso.canales, n, false, false, true);
+                b.setSize (caso.canales, n, false, false, true);
+                for (int ch = 0; ch < caso.canales; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        a.setSample (ch, i,
+                                     0.7f * (float) std::sin (0.01 * (hecho + i) * (ch + 1)) +
+                                         0.3f * (azar.nextFloat() * 2.0f - 1.0f));
+                b.makeCopyOf (a, true);
+
+                p.processBlock (a, midi);
+                r.procesar (b, ajuste);
+                for (int ch = 0; ch < caso.canales; ++ch)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float d = a.getSample (ch, i) - b.getSample (ch, i);
+                        peor = std::max (peor, std::abs (d));
+                        energia += (double) d * d;
+                    }
+                hecho += n;
+            }
+            const double nivel = std::sqrt (energia / (hecho * caso.canales));
+            EXPECT_LT (juce::Decibels::gainToDecibels (nivel, -400.0), -120.0);
+            EXPECT_LT (juce::Decibels::gainToDecibels (peor, -400.0f), -106.0f);
         }
-        const double nivel = std::sqrt (energia / (hecho * caso.canales));
-        EXPECT_LT (juce::Decibels::gainToDecibels (nivel, -400.0), -120.0);
-        EXPECT_LT (juce::Decibels::gainToDecibels (peor, -400.0f), -106.0f);
-    }
 }
 } // namespace

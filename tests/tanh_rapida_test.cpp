@@ -21,10 +21,9 @@ namespace
 // so every vector loop also runs its tail.
 std::vector<float> entradas()
 {
-    std::vector<float> x { 0.0f,   -0.0f,  1.0e-30f, -1.0e-30f, FLT_MIN, -FLT_MIN, 1.0e-40f, 1.0e-7f,
-                           -3.0e-5f, 0.25f, -0.25f,  0.5493f,   1.0f,    -1.0f,    3.0f,     -3.0f,
-                           8.9f,   9.0f,   -9.1f,    12.0f,     31.6f,   -31.6f,   31.62278f, 100.0f,
-                           -1.0e6f, 1.0e30f, -1.0e30f, FLT_MAX, -FLT_MAX };
+    std::vector<float> x { 0.0f,   -0.0f,   1.0e-30f,  -1.0e-30f, FLT_MIN, -FLT_MIN, 1.0e-40f, 1.0e-7f, -3.0e-5f, 0.25f,
+                           -0.25f, 0.5493f, 1.0f,      -1.0f,     3.0f,    -3.0f,    8.9f,     9.0f,    -9.1f,    12.0f,
+                           31.6f,  -31.6f,  31.62278f, 100.0f,    -1.0e6f, 1.0e30f,  -1.0e30f, FLT_MAX, -FLT_MAX };
     for (float v = -40.0f; v <= 40.0f; v += 0.000731f)
         x.push_back (v);
     for (float v = 1.0e-12f; v < 50.0f; v *= 1.0137f)
@@ -49,7 +48,7 @@ TEST (TanhRapida, MatchesStdTanhWithinTwoTenthsOfAMillionthEverywhere)
         for (size_t i = 0; i < x.size(); ++i)
         {
             const float error = std::abs (y[i] - std::tanh (x[i]));
-            if (! (error <= peor))
+            if (!(error <= peor))
             {
                 peor = error;
                 donde = x[i];

@@ -11,14 +11,20 @@ namespace fervox
 inline constexpr float sesgoCalido = 0.25f;
 inline constexpr float desplazamientoCalido = 0.24491866f;
 
-inline float formaSuave (float x) noexcept { return std::tanh (x); }
+inline float formaSuave (float x) noexcept
+{
+    return std::tanh (x);
+}
 
 inline float formaCalida (float x) noexcept
 {
     return std::tanh (x + sesgoCalido) - desplazamientoCalido;
 }
 
-inline float formaClip (float x) noexcept { return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
+inline float formaClip (float x) noexcept
+{
+    return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+}
 
 // First segment, c <= 0.5, with t = 2c: soft blended into warm.
 inline float tramoSuaveCalido (float x, float t) noexcept

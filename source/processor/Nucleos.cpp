@@ -37,7 +37,8 @@ bool tieneAvx512()
 
 const std::vector<const Funciones*>& disponibles()
 {
-    static const std::vector<const Funciones*> lista = [] {
+    static const std::vector<const Funciones*> lista = []
+    {
         std::vector<const Funciones*> l { &portables() };
 #if defined(FERVOX_CON_AVX2)
         if (tieneAvx2())

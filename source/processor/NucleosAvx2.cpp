@@ -1,8 +1,8 @@
 // Compiled with AVX2 and FMA enabled; only reached when the processor has them.
 #include "NucleosInstancia.h"
 
-#if ! FERVOX_SIMD_AVX2
-  #error "This file must be compiled with AVX2 and FMA enabled"
+#if !FERVOX_SIMD_AVX2
+#error "This file must be compiled with AVX2 and FMA enabled"
 #endif
 
 namespace fervox::nucleos

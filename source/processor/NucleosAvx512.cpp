@@ -2,8 +2,8 @@
 // processor and the operating system support it.
 #include "NucleosInstancia.h"
 
-#if ! FERVOX_SIMD_AVX512
-  #error "This file must be compiled with AVX-512, AVX2 and FMA enabled"
+#if !FERVOX_SIMD_AVX512
+#error "This file must be compiled with AVX-512, AVX2 and FMA enabled"
 #endif
 
 namespace fervox::nucleos

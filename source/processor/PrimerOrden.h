@@ -9,10 +9,14 @@
 //     s[k] += c^m s[k - m],   m = 1, 2, 4, ...,
 // each a shuffle and a multiply-add, with at most log2 W roundings per lane.
 // The last output, which the next vector needs, is c^W y[i - 1] plus the last
-// sum broadcast to every lane, so the only chain left between vectors is one
-// multiply-add.
+// sum, so the only chain left between vectors is one multiply and one add.
+// That chain is the filter's memory: kept in float, its rounding would walk
+// for as long as the pole remembers (thousands of samples for the DC
+// blocker), so it is kept in double, and every output rounds it only once.
 
 #include "Simd.h"
+
+#include <cmath>
 
 namespace fervox::primerorden
 {
@@ -27,6 +31,7 @@ struct Tabla
 {
     float escalon[pasosMaximos][anchoMaximo] {};
     float potencia[anchoMaximo] {};
+    double potenciaExacta[anchoMaximo] {}; // c^(k + 1) in double, for the memory
     float coeficiente = 0.0f;
 
     static Tabla para (double c) noexcept
@@ -38,6 +43,7 @@ struct Tabla
         {
             p *= c;
             t.potencia[k] = (float) p;
+            t.potenciaExacta[k] = p;
         }
         double salto = c; // c^(2^paso)
         for (int paso = 0; paso < pasosMaximos; ++paso, salto *= salto)
@@ -61,9 +67,10 @@ FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, float
     V escalon[pasosMaximos];
     for (int paso = 0; (1 << paso) < w; ++paso)
         escalon[paso] = V::cargar (t.escalon[paso]);
-    const V potencia = V::cargar (t.potencia), potenciaW = V::uno (t.potencia[w - 1]);
+    const V potencia = V::cargar (t.potencia);
+    const double potenciaW = t.potenciaExacta[w - 1];
 
-    V previo = V::uno (estado);
+    double memoria = estado;
     int i = 0;
     for (; i + w <= n; i += w)
     {
@@ -72,13 +79,13 @@ FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, float
         // samples are finite, so the product is 0.
         for (int paso = 0; (1 << paso) < w; ++paso)
             sumas = V::fusionada (V::atras (sumas, 1 << paso), escalon[paso], sumas);
-        salida (i, V::fusionada (previo, potencia, sumas));
-        // Lane by lane the same operation as the output's last lane.
-        previo = V::fusionada (previo, potenciaW, V::difundirUltimo (sumas));
+        salida (i, V::fusionada (V::uno ((float) memoria), potencia, sumas));
+        if constexpr (V::conFma)
+            memoria = std::fma (memoria, potenciaW, (double) V::ultimo (sumas));
+        else
+            memoria = memoria * potenciaW + (double) V::ultimo (sumas);
     }
-    float ultimo[anchoMaximo];
-    previo.guardar (ultimo);
-    float e = ultimo[0];
+    float e = (float) memoria;
     for (; i < n; ++i)
     {
         e = t.coeficiente * e + u[i];

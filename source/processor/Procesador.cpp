@@ -12,15 +12,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout crearParametros()
     using Rango = juce::NormalisableRange<float>;
     using Atributos = juce::AudioParameterFloatAttributes;
 
-    auto flotante = [] (const char* id, const char* nombre, Rango rango, float defecto,
-                        const char* etiqueta) {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionParametros },
-                                                             nombre, rango, defecto,
-                                                             Atributos().withLabel (etiqueta));
+    auto flotante = [] (const char* id, const char* nombre, Rango rango, float defecto, const char* etiqueta)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionParametros }, nombre, rango,
+                                                            defecto, Atributos().withLabel (etiqueta));
     };
     auto booleano = [] (const char* id, const char* nombre, bool defecto) {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionParametros },
-                                                            nombre, defecto);
+        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionParametros }, nombre,
+                                                           defecto);
     };
 
     namespace id = fervox::idParam;
@@ -29,17 +28,17 @@ juce::AudioProcessorValueTreeState::ParameterLayout crearParametros()
               flotante (id::caracter, "Caracter", Rango (0.0f, 100.0f, 1.0f), 55.0f, "%"),
               flotante (id::mezcla, "Mezcla", Rango (0.0f, 100.0f, 1.0f), 100.0f, "%"),
               flotante (id::salida, "Salida", Rango (-24.0f, 12.0f, 0.1f), 0.0f, "dB"),
-              booleano (id::compensar, "Compensar volumen", true),
-              booleano (id::techo, "Techo 0 dB", true));
+              booleano (id::compensar, "Compensar volumen", true), booleano (id::techo, "Techo 0 dB", true));
     return capa;
 }
 } // namespace
 
-Procesador::Procesador()
+Procesador::Procesador (const fervox::nucleos::Funciones& conjunto)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Entrada", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Salida", juce::AudioChannelSet::stereo(), true)),
-      parametros (*this, nullptr, "FERVOX808", crearParametros())
+                                .withOutput ("Salida", juce::AudioChannelSet::stereo(), true))
+    , parametros (*this, nullptr, "FERVOX808", crearParametros())
+    , nucleos (conjunto)
 {
     namespace id = fervox::idParam;
     valorDrive = parametros.getRawParameterValue (id::drive);
@@ -50,7 +49,10 @@ Procesador::Procesador()
     valorTecho = parametros.getRawParameterValue (id::techo);
 }
 
-const juce::String Procesador::getName() const { return "Fervox 808"; }
+const juce::String Procesador::getName() const
+{
+    return "Fervox 808";
+}
 
 void Procesador::releaseResources() {}
 
@@ -58,26 +60,50 @@ bool Procesador::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     // getMainOutputChannelSet / getMainInputChannelSet give the empty set for a missing bus.
     const auto salidaPrincipal = layouts.getMainOutputChannelSet();
-    const bool salidaValida = salidaPrincipal == juce::AudioChannelSet::mono()
-                              || salidaPrincipal == juce::AudioChannelSet::stereo();
+    const bool salidaValida =
+        salidaPrincipal == juce::AudioChannelSet::mono() || salidaPrincipal == juce::AudioChannelSet::stereo();
     return salidaValida && layouts.getMainInputChannelSet() == salidaPrincipal;
 }
 
-double Procesador::getTailLengthSeconds() const { return 0.0; }
-bool Procesador::acceptsMidi() const { return false; }
-bool Procesador::producesMidi() const { return false; }
+double Procesador::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool Procesador::acceptsMidi() const
+{
+    return false;
+}
+bool Procesador::producesMidi() const
+{
+    return false;
+}
 
 juce::AudioProcessorEditor* Procesador::createEditor()
 {
     return new Editor (*this);
 }
 
-bool Procesador::hasEditor() const { return true; }
+bool Procesador::hasEditor() const
+{
+    return true;
+}
 
-int Procesador::getNumPrograms() { return 1; }
-int Procesador::getCurrentProgram() { return 0; }
+int Procesador::getNumPrograms()
+{
+    return 1;
+}
+int Procesador::getCurrentProgram()
+{
+    return 0;
+}
 void Procesador::setCurrentProgram (int) {}
-const juce::String Procesador::getProgramName (int) { return {}; }
+const juce::String Procesador::getProgramName (int)
+{
+    return {};
+}
 void Procesador::changeProgramName (int, const juce::String&) {}
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new Procesador(); }
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new Procesador();
+}

@@ -17,7 +17,9 @@
 class Procesador : public juce::AudioProcessor
 {
 public:
-    Procesador();
+    // The kernel set defaults to the widest this processor runs; tests and
+    // benchmarks can pick any of fervox::nucleos::disponibles().
+    explicit Procesador (const fervox::nucleos::Funciones& conjunto = fervox::nucleos::mejores());
     ~Procesador() override = default;
 
     const juce::String getName() const override;
@@ -64,11 +66,11 @@ private:
     };
 
     Ajustes leerAjustes() const noexcept;
-    void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
-                        const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept;
+    void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, const Ajustes& ajustes,
+                        float& picoEntrada, float& picoSalida) noexcept;
     void saturar (float* const* alto, int canales, int muestras) noexcept;
-    void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
-                           bool techo, float& picoSalida) noexcept;
+    void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, bool techo,
+                           float& picoSalida) noexcept;
     void retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept;
     float retrasarSeco (int canal, float limpio) noexcept;
     void avanzarSeco() noexcept;
@@ -78,12 +80,20 @@ private:
     // Computes what juce::dsp::Oversampling with our settings computes, several
     // times faster (see Sobremuestreador.h).
     std::unique_ptr<fervox::Sobremuestreador> sobremuestreo;
-    const fervox::nucleos::Funciones& nucleos = fervox::nucleos::mejores();
-    std::vector<float*> punteros;      // each channel at the start of a slice
-    std::vector<float> driveAlto;      // the drive gain per oversampled sample
-    std::vector<float> caracterAlto;   // 2 x caracter per oversampled sample
+    const fervox::nucleos::Funciones& nucleos;
+    std::vector<float*> punteros;    // each channel at the start of a slice
+    std::vector<float> driveAlto;    // the drive gain per oversampled sample
+    std::vector<float> caracterAlto; // 2 x caracter per oversampled sample
     // A slice's per-sample values, one row each.
-    enum FilaTramo { filaMezcla, filaSalida, filaCompensacion, filaSeco, filaDiferencias, filasTramo };
+    enum FilaTramo
+    {
+        filaMezcla,
+        filaSalida,
+        filaCompensacion,
+        filaSeco,
+        filaDiferencias,
+        filasTramo
+    };
     juce::AudioBuffer<float> rampaTramo;
 
     Rampa rampaDrive;

@@ -48,9 +48,8 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
 
 Procesador::Ajustes Procesador::leerAjustes() const noexcept
 {
-    return { valorDrive->load(),        valorCaracter->load(), valorMezcla->load(),
-             valorSalida->load(),       valorCompensar->load() > 0.5f,
-             valorTecho->load() > 0.5f };
+    return { valorDrive->load(),  valorCaracter->load(),         valorMezcla->load(),
+             valorSalida->load(), valorCompensar->load() > 0.5f, valorTecho->load() > 0.5f };
 }
 
 void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -70,7 +69,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     rampaCaracter.setTargetValue (ajustes.caracter / 100.0f);
     rampaMezcla.setTargetValue (ajustes.mezcla / 100.0f);
     rampaSalida.setTargetValue (juce::Decibels::decibelsToGain (ajustes.salida));
-    if (! ajustes.compensar)
+    if (!ajustes.compensar)
         rampaCompensacion.setTargetValue (1.0f);
 
     // The layout rule keeps inputs equal to the prepared channels; a host that
@@ -82,8 +81,8 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     // A host that sends more than it announced is served in prepared-size slices.
     float picoEntrada = 0.0f, picoSalida = 0.0f;
     for (int inicio = 0; inicio < muestras; inicio += muestrasPreparadas)
-        procesarTramo (buffer, canales, inicio, std::min (muestrasPreparadas, muestras - inicio), ajustes,
-                       picoEntrada, picoSalida);
+        procesarTramo (buffer, canales, inicio, std::min (muestrasPreparadas, muestras - inicio), ajustes, picoEntrada,
+                       picoSalida);
 
     publicarTelemetria (picoEntrada, picoSalida, ajustes.compensar);
 }
@@ -98,10 +97,11 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
                                                               bufferSeco.getWritePointer (ch), muestras));
 
     // The compensation compares the first channel's RMS before and after the curve.
-    const auto nivelRms = [this, &buffer, canales, inicio, muestras] {
-        return canales > 0 && muestras > 0 ? (float) std::sqrt (nucleos.sumaCuadrados (buffer.getReadPointer (0, inicio), muestras)
-                                                / muestras)
-                           : 0.0f;
+    const auto nivelRms = [this, &buffer, canales, inicio, muestras]
+    {
+        return canales > 0 && muestras > 0
+                   ? (float) std::sqrt (nucleos.sumaCuadrados (buffer.getReadPointer (0, inicio), muestras) / muestras)
+                   : 0.0f;
     };
     const float rmsEntrada = nivelRms();
 
@@ -114,8 +114,7 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     const float rmsHumedo = nivelRms();
 
     if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
-        rampaCompensacion.setTargetValue (
-            std::clamp (rmsEntrada / rmsHumedo, compensacionMinima, compensacionMaxima));
+        rampaCompensacion.setTargetValue (std::clamp (rmsEntrada / rmsHumedo, compensacionMinima, compensacionMaxima));
 
     mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoSalida);
 }
@@ -126,7 +125,7 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     // oversampled samples.
     constexpr int factor = fervox::Sobremuestreador::factor;
     const auto total = (size_t) (muestras * factor);
-    if (! rampaDrive.isSmoothing() && ! rampaCaracter.isSmoothing())
+    if (!rampaDrive.isSmoothing() && !rampaCaracter.isSmoothing())
     {
         const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
         const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalidoFijo : nucleos.saturarCalidoClipFijo;
@@ -181,7 +180,8 @@ void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int
         return;
     }
     float* linea = lineasSeco[(size_t) canal].data();
-    const auto copiarAnillo = [latencia] (const float* desde, int posicion, float* hacia, int cuantas, bool leer) {
+    const auto copiarAnillo = [latencia] (const float* desde, int posicion, float* hacia, int cuantas, bool leer)
+    {
         // `cuantas` <= latencia samples starting at ring position `posicion`, in at most two pieces.
         const int primera = std::min (cuantas, latencia - posicion);
         if (leer)
@@ -202,8 +202,8 @@ void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int
     copiarAnillo (limpio + (muestras - ultimas), (posSeco + muestras - ultimas) % latencia, linea, ultimas, false);
 }
 
-void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
-                                   bool techo, float& picoSalida) noexcept
+void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, bool techo,
+                                   float& picoSalida) noexcept
 {
     float* const w = rampaTramo.getWritePointer (filaMezcla);
     float* const gSalida = rampaTramo.getWritePointer (filaSalida);

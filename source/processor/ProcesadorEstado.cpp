@@ -63,7 +63,7 @@ std::unique_ptr<juce::XmlElement> leerXml (const void* datos, int tamano)
 
     const auto* texto = static_cast<const char*> (datos) + 8;
     const auto longitud = (int) ::strnlen (texto, (size_t) juce::jmin (declarada, tamano - 8));
-    if (! juce::CharPointer_UTF8::isValidString (texto, longitud) || instruccionDentro ({ texto, (size_t) longitud }))
+    if (!juce::CharPointer_UTF8::isValidString (texto, longitud) || instruccionDentro ({ texto, (size_t) longitud }))
         return nullptr;
     return juce::parseXML (juce::String::fromUTF8 (texto, longitud));
 }
@@ -74,13 +74,13 @@ std::unique_ptr<juce::XmlElement> leerXml (const void* datos, int tamano)
 bool atributosRepetidos (const juce::XmlElement& raiz)
 {
     std::vector<const juce::XmlElement*> pendientes { &raiz };
-    while (! pendientes.empty())
+    while (!pendientes.empty())
     {
         const auto* e = pendientes.back();
         pendientes.pop_back();
         juce::StringArray nombres;
         for (int i = 0; i < e->getNumAttributes(); ++i)
-            if (! nombres.addIfNotAlreadyThere (e->getAttributeName (i), false))
+            if (!nombres.addIfNotAlreadyThere (e->getAttributeName (i), false))
                 return true;
         for (const auto* hijo : e->getChildIterator())
             pendientes.push_back (hijo);
@@ -93,8 +93,8 @@ void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
     // Foreign, truncated or damaged blocks are ignored: every parameter keeps its value.
     const auto xml = leerXml (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametros.state.getType().toString())
-        || atributosRepetidos (*xml))
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (parametros.state.getType().toString()) ||
+        atributosRepetidos (*xml))
         return;
 
     auto arbol = juce::ValueTree::fromXml (*xml);

@@ -14,23 +14,23 @@
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-  #include <emmintrin.h>
-  #define FERVOX_SIMD_SSE2 1
+#include <emmintrin.h>
+#define FERVOX_SIMD_SSE2 1
 #endif
 
 #if defined(__AVX2__) && defined(__FMA__)
-  #include <immintrin.h>
-  #define FERVOX_SIMD_AVX2 1
+#include <immintrin.h>
+#define FERVOX_SIMD_AVX2 1
 #endif
 
 #if defined(__AVX512F__) && FERVOX_SIMD_AVX2
-  #define FERVOX_SIMD_AVX512 1
+#define FERVOX_SIMD_AVX512 1
 #endif
 
-#if defined(_MSC_VER) && ! defined(__clang__)
-  #define FERVOX_EN_LINEA __forceinline
+#if defined(_MSC_VER) && !defined(__clang__)
+#define FERVOX_EN_LINEA __forceinline
 #else
-  #define FERVOX_EN_LINEA inline __attribute__ ((always_inline))
+#define FERVOX_EN_LINEA inline __attribute__ ((always_inline))
 #endif
 
 namespace fervox::simd
@@ -39,6 +39,7 @@ namespace fervox::simd
 struct Escalar
 {
     static constexpr int ancho = 1;
+    static constexpr bool conFma = false; // whether std::fma is one instruction here
     float v;
 
     static FERVOX_EN_LINEA Escalar cargar (const float* p) noexcept { return { *p }; }
@@ -76,8 +77,8 @@ struct Escalar
     // float whose low mantissa bits hold a whole e in [1, 255), that is 2^(e - 127).
     static FERVOX_EN_LINEA Escalar alExponente (Escalar a) noexcept { return { flotante (bits (a.v) << 23) }; }
 
-    // The last lane in every lane.
-    static FERVOX_EN_LINEA Escalar difundirUltimo (Escalar a) noexcept { return a; }
+    // The last lane.
+    static FERVOX_EN_LINEA float ultimo (Escalar a) noexcept { return a.v; }
     // The stream one sample back: anterior's last lane, then actual's lanes
     // but its last.
     static FERVOX_EN_LINEA Escalar unoAtras (Escalar, Escalar anterior) noexcept { return anterior; }
@@ -109,6 +110,7 @@ struct Escalar
 struct Sse2
 {
     static constexpr int ancho = 4;
+    static constexpr bool conFma = false;
     __m128 v;
 
     static FERVOX_EN_LINEA Sse2 cargar (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
@@ -120,7 +122,10 @@ struct Sse2
     friend FERVOX_EN_LINEA Sse2 operator* (Sse2 a, Sse2 b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
     friend FERVOX_EN_LINEA Sse2 operator/ (Sse2 a, Sse2 b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
 
-    static FERVOX_EN_LINEA Sse2 mulSuma (Sse2 a, Sse2 b, Sse2 c) noexcept { return { _mm_add_ps (_mm_mul_ps (a.v, b.v), c.v) }; }
+    static FERVOX_EN_LINEA Sse2 mulSuma (Sse2 a, Sse2 b, Sse2 c) noexcept
+    {
+        return { _mm_add_ps (_mm_mul_ps (a.v, b.v), c.v) };
+    }
     static FERVOX_EN_LINEA Sse2 fusionada (Sse2 a, Sse2 b, Sse2 c) noexcept { return mulSuma (a, b, c); }
     static FERVOX_EN_LINEA Sse2 minimo (Sse2 a, Sse2 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Sse2 maximo (Sse2 a, Sse2 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
@@ -134,7 +139,10 @@ struct Sse2
         return { _mm_castsi128_ps (_mm_slli_epi32 (_mm_castps_si128 (a.v), 23)) };
     }
 
-    static FERVOX_EN_LINEA Sse2 difundirUltimo (Sse2 a) noexcept { return { _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3)) }; }
+    static FERVOX_EN_LINEA float ultimo (Sse2 a) noexcept
+    {
+        return _mm_cvtss_f32 (_mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (3, 3, 3, 3)));
+    }
     static FERVOX_EN_LINEA Sse2 atras (Sse2 a, int m) noexcept
     {
         return { m == 1 ? _mm_shuffle_ps (a.v, a.v, _MM_SHUFFLE (2, 1, 0, 0))
@@ -171,6 +179,7 @@ struct Sse2
 struct Avx2
 {
     static constexpr int ancho = 8;
+    static constexpr bool conFma = true;
     __m256 v;
 
     static FERVOX_EN_LINEA Avx2 cargar (const float* p) noexcept { return { _mm256_loadu_ps (p) }; }
@@ -182,8 +191,14 @@ struct Avx2
     friend FERVOX_EN_LINEA Avx2 operator* (Avx2 a, Avx2 b) noexcept { return { _mm256_mul_ps (a.v, b.v) }; }
     friend FERVOX_EN_LINEA Avx2 operator/ (Avx2 a, Avx2 b) noexcept { return { _mm256_div_ps (a.v, b.v) }; }
 
-    static FERVOX_EN_LINEA Avx2 mulSuma (Avx2 a, Avx2 b, Avx2 c) noexcept { return { _mm256_add_ps (_mm256_mul_ps (a.v, b.v), c.v) }; }
-    static FERVOX_EN_LINEA Avx2 fusionada (Avx2 a, Avx2 b, Avx2 c) noexcept { return { _mm256_fmadd_ps (a.v, b.v, c.v) }; }
+    static FERVOX_EN_LINEA Avx2 mulSuma (Avx2 a, Avx2 b, Avx2 c) noexcept
+    {
+        return { _mm256_add_ps (_mm256_mul_ps (a.v, b.v), c.v) };
+    }
+    static FERVOX_EN_LINEA Avx2 fusionada (Avx2 a, Avx2 b, Avx2 c) noexcept
+    {
+        return { _mm256_fmadd_ps (a.v, b.v, c.v) };
+    }
     static FERVOX_EN_LINEA Avx2 minimo (Avx2 a, Avx2 b) noexcept { return { _mm256_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Avx2 maximo (Avx2 a, Avx2 b) noexcept { return { _mm256_max_ps (a.v, b.v) }; }
 
@@ -196,9 +211,10 @@ struct Avx2
         return { _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_castps_si256 (a.v), 23)) };
     }
 
-    static FERVOX_EN_LINEA Avx2 difundirUltimo (Avx2 a) noexcept
+    static FERVOX_EN_LINEA float ultimo (Avx2 a) noexcept
     {
-        return { _mm256_permutevar8x32_ps (a.v, _mm256_set1_epi32 (7)) };
+        const __m128 alto = _mm256_extractf128_ps (a.v, 1);
+        return _mm_cvtss_f32 (_mm_shuffle_ps (alto, alto, _MM_SHUFFLE (3, 3, 3, 3)));
     }
     static FERVOX_EN_LINEA Avx2 atras (Avx2 a, int m) noexcept
     {
@@ -241,6 +257,7 @@ struct Avx2
 struct Avx512
 {
     static constexpr int ancho = 16;
+    static constexpr bool conFma = true;
     __m512 v;
 
     static FERVOX_EN_LINEA Avx512 cargar (const float* p) noexcept { return { _mm512_loadu_ps (p) }; }
@@ -272,14 +289,16 @@ struct Avx512
     {
         return { _mm512_castsi512_ps (_mm512_slli_epi32 (enteros (a.v), 23)) };
     }
-    static FERVOX_EN_LINEA Avx512 difundirUltimo (Avx512 a) noexcept
+    static FERVOX_EN_LINEA float ultimo (Avx512 a) noexcept
     {
-        return { _mm512_permutexvar_ps (_mm512_set1_epi32 (15), a.v) };
+        const __m128 alto = _mm512_extractf32x4_ps (a.v, 3);
+        return _mm_cvtss_f32 (_mm_shuffle_ps (alto, alto, _MM_SHUFFLE (3, 3, 3, 3)));
     }
     static FERVOX_EN_LINEA Avx512 atras (Avx512 a, int m) noexcept
     {
         const __m512i desde = _mm512_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m512i indices = _mm512_max_epi32 (_mm512_sub_epi32 (desde, _mm512_set1_epi32 (m)), _mm512_setzero_si512());
+        const __m512i indices =
+            _mm512_max_epi32 (_mm512_sub_epi32 (desde, _mm512_set1_epi32 (m)), _mm512_setzero_si512());
         return { _mm512_permutexvar_ps (indices, a.v) };
     }
     static FERVOX_EN_LINEA Avx512 unoAtras (Avx512 actual, Avx512 anterior) noexcept

@@ -15,8 +15,8 @@ namespace
 template <typename Filtro>
 void disenar (Filtro& f, float anchoTransicion, float atenuacionDb, float ganancia)
 {
-    const auto coef = juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (anchoTransicion,
-                                                                                              atenuacionDb);
+    const auto coef =
+        juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (anchoTransicion, atenuacionDb);
     const int taps = (int) coef->getFilterOrder() + 1;
     jassert (taps % 4 == 3);
     const float* h = coef->getRawCoefficients();
@@ -27,11 +27,15 @@ void disenar (Filtro& f, float anchoTransicion, float atenuacionDb, float gananc
     f.centro = ganancia * h[2 * f.p - 1];
 }
 
-int orden (int p) { return 4 * p - 2; }
+int orden (int p)
+{
+    return 4 * p - 2;
+}
 } // namespace
 
 Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const nucleos::Funciones& nucleos)
-    : k (nucleos), maximo (std::max (1, muestrasMaximas))
+    : k (nucleos)
+    , maximo (std::max (1, muestrasMaximas))
 {
     // Maximum quality: the first stage twice as steep as the second, and each
     // stage's down filter a little wider and shallower than its up filter.

@@ -19,8 +19,7 @@ class Sobremuestreador
 public:
     static constexpr int factor = 4;
 
-    Sobremuestreador (int canales, int muestrasMaximas,
-                      const nucleos::Funciones& nucleos = nucleos::mejores());
+    Sobremuestreador (int canales, int muestrasMaximas, const nucleos::Funciones& nucleos = nucleos::mejores());
 
     int getNumCanales() const noexcept { return (int) canales.size(); }
     float getLatencia() const noexcept { return latencia; }

@@ -32,9 +32,8 @@ FERVOX_EN_LINEA float mayor (V picos) noexcept
 template <typename V>
 float limpiar (float* x, float* copia, int n) noexcept
 {
-    const auto uno = [] (V v) {
-        return V::minimo (V::maximo (V::soloFinitos (v), V::uno (-entradaMaxima)), V::uno (entradaMaxima));
-    };
+    const auto uno = [] (V v)
+    { return V::minimo (V::maximo (V::soloFinitos (v), V::uno (-entradaMaxima)), V::uno (entradaMaxima)); };
     V pico = V::uno (0.0f);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
@@ -111,15 +110,17 @@ struct Acabado
 // it applied to each vector as it comes out.
 template <typename V>
 float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia, bool techo) noexcept
+                const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                bool techo) noexcept
 {
     if (n <= 0)
         return 0.0f;
     // The same operations, in the same order, for vectors and single floats.
-    const auto mezcla = [=] (auto cargar, int i) {
+    const auto mezcla = [=] (auto cargar, int i)
+    {
         using T = decltype (cargar (humedo));
-        return cargar (humedo + i) * cargar (w + i) * cargar (compensacion + i)
-               + cargar (seco + i) * (T::uno (1.0f) - cargar (w + i));
+        return cargar (humedo + i) * cargar (w + i) * cargar (compensacion + i) +
+               cargar (seco + i) * (T::uno (1.0f) - cargar (w + i));
     };
     const auto vector = [] (const float* p) { return V::cargar (p); };
     const auto uno = [] (const float* p) { return simd::Escalar::cargar (p); };
