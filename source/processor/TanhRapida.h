@@ -119,11 +119,29 @@ struct CalidoClip
     }
 };
 
-// The tail of a run shorter than a vector goes through the same vector code,
-// padded, so a sample's result does not depend on where a block happens to end.
+// s[m] = f (s[m]) for m in [0, n), a vector at a time. The tail of a run
+// shorter than a vector goes through the same vector code, padded, so a
+// sample's result does not depend on where a block happens to end.
+template <typename V, typename F>
+FERVOX_EN_LINEA void porVectores (float* s, int n, F f) noexcept
+{
+    int m = 0;
+    for (; m + V::ancho <= n; m += V::ancho)
+        f (V::cargar (s + m)).guardar (s + m);
+    if (m < n)
+    {
+        float cola[V::ancho] = {};
+        for (int k = 0; k < n - m; ++k)
+            cola[k] = s[m + k];
+        f (V::cargar (cola)).guardar (cola);
+        for (int k = 0; k < n - m; ++k)
+            s[m + k] = cola[k];
+    }
+}
 
 // s[m] = segment (s[m] * g[m], t[m]) for m in [0, n): drive and blend
-// change sample by sample (a ramp); one segment for the run.
+// change sample by sample (a ramp); one segment for the run. The tail is
+// padded as in porVectores, with its drive and blend.
 template <typename V, typename Tramo>
 void saturar (float* s, const float* g, const float* t, int n) noexcept
 {
@@ -153,35 +171,13 @@ void saturarFijo (float* s, int n, float g, float t) noexcept
 {
     const V drive = V::uno (g);
     const auto pesos = Tramo::pesos (V::uno (t));
-    int m = 0;
-    for (; m + V::ancho <= n; m += V::ancho)
-        Tramo::curva (V::cargar (s + m) * drive, pesos).guardar (s + m);
-    if (m < n)
-    {
-        float cola[V::ancho] = {};
-        for (int k = 0; k < n - m; ++k)
-            cola[k] = s[m + k];
-        Tramo::curva (V::cargar (cola) * drive, pesos).guardar (cola);
-        for (int k = 0; k < n - m; ++k)
-            s[m + k] = cola[k];
-    }
+    porVectores<V> (s, n, [drive, pesos] (V x) { return Tramo::curva (x * drive, pesos); });
 }
 
 // x[m] = tanh (x[m]) for m in [0, n).
 template <typename V>
 void tanhBloque (float* x, int n) noexcept
 {
-    int m = 0;
-    for (; m + V::ancho <= n; m += V::ancho)
-        tanh (V::cargar (x + m)).guardar (x + m);
-    if (m < n)
-    {
-        float cola[V::ancho] = {};
-        for (int k = 0; k < n - m; ++k)
-            cola[k] = x[m + k];
-        tanh (V::cargar (cola)).guardar (cola);
-        for (int k = 0; k < n - m; ++k)
-            x[m + k] = cola[k];
-    }
+    porVectores<V> (x, n, [] (V v) { return tanh (v); });
 }
 } // namespace fervox::tanhrapida

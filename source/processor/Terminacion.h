@@ -32,8 +32,12 @@ FERVOX_EN_LINEA float mayor (V picos) noexcept
 template <typename V>
 float limpiar (float* x, float* copia, int n) noexcept
 {
-    const auto uno = [] (V v)
-    { return V::minimo (V::maximo (V::soloFinitos (v), V::uno (-entradaMaxima)), V::uno (entradaMaxima)); };
+    // The same operations for vectors and for the single floats of the tail.
+    const auto uno = [] (auto v)
+    {
+        using T = decltype (v);
+        return T::minimo (T::maximo (T::soloFinitos (v), T::uno (-entradaMaxima)), T::uno (entradaMaxima));
+    };
     V pico = V::uno (0.0f);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
@@ -46,10 +50,9 @@ float limpiar (float* x, float* copia, int n) noexcept
     float p = mayor (pico);
     for (; i < n; ++i)
     {
-        const auto v = simd::Escalar::minimo (
-            simd::Escalar::maximo (simd::Escalar::soloFinitos ({ x[i] }), { -entradaMaxima }), { entradaMaxima });
+        const auto v = uno (simd::Escalar { x[i] });
         x[i] = copia[i] = v.v;
-        p = simd::Escalar::abs (v).v > p ? simd::Escalar::abs (v).v : p;
+        p = std::max (p, simd::Escalar::abs (v).v);
     }
     return p;
 }
