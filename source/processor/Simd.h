@@ -19,7 +19,16 @@
 #endif
 
 #if defined(__AVX2__) && defined(__FMA__)
+// GCC 12's AVX-512 intrinsics start from a deliberately undefined vector and
+// its flow analysis can report that as uninitialised once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 #define FERVOX_SIMD_AVX2 1
 #endif
 

@@ -71,17 +71,18 @@ inline constexpr float escalaCalida = 1.0f - tanhSesgo * tanhSesgo;
 
 // Each segment is a blend of two shapes with weights that depend on t = 2c
 // only, computed the same way for a held value and for a ramp.
-template <typename V>
-struct Pesos
-{
-    V a, b;
-};
 
 // The first segment, caracter <= 50: soft blended into warm.
 //     (1 - t) N / D + t k N / E,   E = D + s N,   k = 1 - s^2
 //   = N ((1 - t) E + t k D) / (D E),   with a = 1 - t, b = t k
 struct SuaveCalido
 {
+    template <typename V>
+    struct Pesos
+    {
+        V a, b;
+    };
+
     template <typename V>
     static FERVOX_EN_LINEA Pesos<V> pesos (V t) noexcept
     {
@@ -99,23 +100,35 @@ struct SuaveCalido
 };
 
 // The second segment, caracter > 50: warm blended into the clip.
-//     (2 - t) k N / E + (t - 1) clip (x),   with a = (2 - t) k, b = t - 1
+//     (2 - t) k N / E + (t - 1) clip (x),   E = D + s N = (1 + s) N + 2.
+// The warm weight a = (2 - t) k goes into the denominator, E / a =
+// ((1 + s) / a) N + 2 / a, one multiply-add, so the warm shape costs no more
+// than a tanh. At caracter 100 a is 0; it is kept above `pesoMinimo`, where
+// the warm term is below 1e-20 of the clip (and exactly 0 for silence).
 struct CalidoClip
 {
+    static constexpr float pesoMinimo = 1.0e-20f;
+
+    template <typename V>
+    struct Pesos
+    {
+        V a, b, c;
+    };
+
     template <typename V>
     static FERVOX_EN_LINEA Pesos<V> pesos (V t) noexcept
     {
-        return { (V::uno (2.0f) - t) * V::uno (escalaCalida), t - V::uno (1.0f) };
+        const V calida = V::maximo (V::uno (pesoMinimo), (V::uno (2.0f) - t) * V::uno (escalaCalida));
+        return { V::uno (1.0f + tanhSesgo) / calida, V::uno (2.0f) / calida, t - V::uno (1.0f) };
     }
 
     template <typename V>
     static FERVOX_EN_LINEA V curva (V x, Pesos<V> p) noexcept
     {
-        const auto f = fraccion (x);
-        const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
-        const V calida = (p.a * f.numerador) / e;
+        const V n = fraccion (x).numerador;
+        const V calida = n / V::fusionada (p.a, n, p.b);
         const V clip = V::minimo (V::maximo (x, V::uno (-1.0f)), V::uno (1.0f));
-        return V::fusionada (p.b, clip, calida);
+        return V::fusionada (p.c, clip, calida);
     }
 };
 
