@@ -416,8 +416,12 @@ TEST (Audio, BypassKeepsTheSignalInTimeWithTheReportedLatency)
         const char* nombre;
         int cadaCuantosBloques; // every n-th block is processed, the rest bypassed; 0 = all bypassed
         float tolerancia;
+        int bloque; // prepared for 256; a host may send more than it announced
     };
-    const Caso casos[] = { { "always bypassed", 0, 0.0f }, { "toggled every other block", 2, 0.03f } };
+    const Caso casos[] = { { "always bypassed", 0, 0.0f, 256 },
+                           { "toggled every other block", 2, 0.03f, 256 },
+                           { "always bypassed, blocks larger than announced", 0, 0.0f, 640 },
+                           { "toggled, blocks larger than announced", 2, 0.03f, 640 } };
     constexpr double fs = 48000.0;
     for (const auto& c : casos)
     {
@@ -428,23 +432,24 @@ TEST (Audio, BypassKeepsTheSignalInTimeWithTheReportedLatency)
         banco::preparar (p, 2, fs, 256);
         banco::asentar (p, 2, 256);
 
-        const auto seno = banco::generar (2, 8192, [] (int ch, int i) {
-            return 0.5f * (float) std::sin (2.0 * pi * 440.0 * i / fs + ch);
-        });
+        const auto seno = banco::generar (
+            2, 8192, [] (int ch, int i) { return 0.5f * (float) std::sin (2.0 * pi * 440.0 * i / fs + ch); });
         auto salida = seno;
-        juce::AudioBuffer<float> buffer (2, 256);
+        juce::AudioBuffer<float> buffer;
         juce::MidiBuffer midi;
-        for (int b = 0; b < 8192 / 256; ++b)
+        for (int b = 0, inicio = 0; inicio < 8192; ++b, inicio += c.bloque)
         {
+            const int n = std::min (c.bloque, 8192 - inicio);
+            buffer.setSize (2, n, false, false, true);
             for (int ch = 0; ch < 2; ++ch)
-                buffer.copyFrom (ch, 0, seno[(size_t) ch].data() + b * 256, 256);
+                buffer.copyFrom (ch, 0, seno[(size_t) ch].data() + inicio, n);
             if (c.cadaCuantosBloques > 0 && b % c.cadaCuantosBloques == 0)
                 p.processBlock (buffer, midi);
             else
                 p.processBlockBypassed (buffer, midi);
             for (int ch = 0; ch < 2; ++ch)
-                std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 256,
-                           salida[(size_t) ch].begin() + b * 256);
+                std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n,
+                           salida[(size_t) ch].begin() + inicio);
         }
 
         for (int ch = 0; ch < 2; ++ch)

@@ -71,9 +71,9 @@ private:
     void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, bool techo,
                            float& picoSalida) noexcept;
-    void retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept;
-    float retrasarSeco (int canal, float limpio) noexcept;
-    void avanzarSeco() noexcept;
+    float* secoNuevo (int canal) noexcept;
+    void avanzarSeco (int canal, int muestras) noexcept;
+    void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
     void publicarPicos (float picoEntrada, float picoSalida) noexcept;
     void publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept;
 
@@ -90,11 +90,14 @@ private:
         filaMezcla,
         filaSalida,
         filaCompensacion,
-        filaSeco,
         filaDiferencias,
         filasTramo
     };
     juce::AudioBuffer<float> rampaTramo;
+    // The value a ramp's row holds over its whole length while the ramp is
+    // still, so a still ramp's row is written once, not every block; NaN
+    // while the row holds steps.
+    float filaFija[filasTramo] {};
 
     Rampa rampaDrive;
     Rampa rampaCaracter;
@@ -104,9 +107,10 @@ private:
 
     std::vector<float> dcEntradaPrevia;
     std::vector<float> dcSalidaPrevia;
+    // Each channel's clean input, delayed by the latency: `latencia` samples
+    // of history, then the slice being processed. The slice's dry signal is
+    // the line's first samples; after it, the last `latencia` move to the front.
     std::vector<std::vector<float>> lineasSeco;
-    int posSeco = 0;
-    juce::AudioBuffer<float> bufferSeco;
     fervox::primerorden::Tabla tablaDc; // the DC blocker's recursion
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.

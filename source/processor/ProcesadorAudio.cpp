@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -29,6 +31,7 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     rampaTramo.setSize (filasTramo, muestras);
+    std::fill (std::begin (filaFija), std::end (filaFija), std::numeric_limits<float>::quiet_NaN());
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
@@ -40,9 +43,8 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
     tablaDc = fervox::primerorden::Tabla::para (coefDc);
 
-    bufferSeco.setSize (canales, muestras);
-    lineasSeco.assign ((size_t) canales, std::vector<float> ((size_t) std::max (1, getLatencySamples()), 0.0f));
-    posSeco = 0;
+    lineasSeco.assign ((size_t) canales,
+                       std::vector<float> ((size_t) (std::max (0, getLatencySamples()) + muestras), 0.0f));
     muestrasPreparadas = muestras;
 }
 
@@ -90,11 +92,10 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
                                 const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept
 {
-    // The clean input, kept aside for the dry path.
-    bufferSeco.setSize (canales, muestras, false, false, true);
+    // The clean input, kept in the dry delay line.
     for (int ch = 0; ch < canales; ++ch)
-        picoEntrada = std::max (picoEntrada, nucleos.limpiar (buffer.getWritePointer (ch, inicio),
-                                                              bufferSeco.getWritePointer (ch), muestras));
+        picoEntrada =
+            std::max (picoEntrada, nucleos.limpiar (buffer.getWritePointer (ch, inicio), secoNuevo (ch), muestras));
 
     // The compensation compares the first channel's RMS before and after the curve.
     const auto nivelRms = [this, &buffer, canales, inicio, muestras]
@@ -168,79 +169,52 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     }
 }
 
-void Procesador::retrasarTramo (int canal, const float* limpio, float* seco, int muestras) noexcept
+float* Procesador::secoNuevo (int canal) noexcept
 {
-    // The same circular line as retrasarSeco, a block at a time: the first
-    // `latencia` samples come out of the line, the rest straight from the
-    // block, and the block's last `latencia` samples are left in the line.
-    const int latencia = getLatencySamples();
-    if (latencia <= 0)
-    {
-        std::copy (limpio, limpio + muestras, seco);
-        return;
-    }
+    return lineasSeco[(size_t) canal].data() + std::max (0, getLatencySamples());
+}
+
+void Procesador::avanzarSeco (int canal, int muestras) noexcept
+{
     float* linea = lineasSeco[(size_t) canal].data();
-    const auto copiarAnillo = [latencia] (const float* desde, int posicion, float* hacia, int cuantas, bool leer)
+    std::memmove (linea, linea + muestras, (size_t) std::max (0, getLatencySamples()) * sizeof (float));
+}
+
+void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
+{
+    float* valores = rampaTramo.getWritePointer (fila);
+    if (rampa.isSmoothing())
     {
-        // `cuantas` <= latencia samples starting at ring position `posicion`, in at most two pieces.
-        const int primera = std::min (cuantas, latencia - posicion);
-        if (leer)
-        {
-            std::copy (desde + posicion, desde + posicion + primera, hacia);
-            std::copy (desde, desde + (cuantas - primera), hacia + primera);
-        }
-        else
-        {
-            std::copy (desde, desde + primera, hacia + posicion);
-            std::copy (desde + primera, desde + cuantas, hacia);
-        }
-    };
-    const int desdeLinea = std::min (muestras, latencia);
-    copiarAnillo (linea, posSeco, seco, desdeLinea, true);
-    std::copy (limpio, limpio + (muestras - desdeLinea), seco + desdeLinea);
-    const int ultimas = std::min (muestras, latencia);
-    copiarAnillo (limpio + (muestras - ultimas), (posSeco + muestras - ultimas) % latencia, linea, ultimas, false);
+        rampa.llenar (valores, muestras);
+        filaFija[fila] = std::numeric_limits<float>::quiet_NaN();
+    }
+    else if (const float valor = rampa.getTargetValue(); valor != filaFija[fila])
+    {
+        std::fill (valores, valores + rampaTramo.getNumSamples(), valor);
+        filaFija[fila] = valor;
+    }
 }
 
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, bool techo,
                                    float& picoSalida) noexcept
 {
-    float* const w = rampaTramo.getWritePointer (filaMezcla);
-    float* const gSalida = rampaTramo.getWritePointer (filaSalida);
-    float* const gComp = rampaTramo.getWritePointer (filaCompensacion);
-    float* const seco = rampaTramo.getWritePointer (filaSeco);
+    llenarFila (rampaMezcla, filaMezcla, muestras);
+    llenarFila (rampaSalida, filaSalida, muestras);
+    llenarFila (rampaCompensacion, filaCompensacion, muestras);
+    const float* const w = rampaTramo.getReadPointer (filaMezcla);
+    const float* const gSalida = rampaTramo.getReadPointer (filaSalida);
+    const float* const gComp = rampaTramo.getReadPointer (filaCompensacion);
     float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
-    rampaMezcla.llenar (w, muestras);
-    rampaSalida.llenar (gSalida, muestras);
-    rampaCompensacion.llenar (gComp, muestras);
 
     for (int ch = 0; ch < canales; ++ch)
     {
-        retrasarTramo (ch, bufferSeco.getReadPointer (ch), seco, muestras);
         float* muestra = buffer.getWritePointer (ch, inicio);
-        picoSalida = std::max (picoSalida, nucleos.terminar (muestra, seco, w, gComp, muestras, diferencias, tablaDc,
-                                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
-                                                             gSalida, techo));
+        picoSalida =
+            std::max (picoSalida, nucleos.terminar (muestra, lineasSeco[(size_t) ch].data(), w, gComp, muestras,
+                                                    diferencias, tablaDc, dcEntradaPrevia[(size_t) ch],
+                                                    dcSalidaPrevia[(size_t) ch], gSalida, techo));
+        avanzarSeco (ch, muestras);
     }
-
-    if (const int latencia = getLatencySamples(); latencia > 0)
-        posSeco = (posSeco + muestras) % latencia;
-}
-
-float Procesador::retrasarSeco (int canal, float limpio) noexcept
-{
-    if (getLatencySamples() <= 0)
-        return limpio;
-    auto& linea = lineasSeco[(size_t) canal];
-    const float retrasado = linea[(size_t) posSeco];
-    linea[(size_t) posSeco] = limpio;
-    return retrasado;
-}
-
-void Procesador::avanzarSeco() noexcept
-{
-    if (const int latencia = getLatencySamples(); latencia > 0)
-        posSeco = (posSeco + 1) % latencia;
 }
 
 void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -257,21 +231,21 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
         buffer.clear (ch, 0, muestras);
 
     float picoEntrada = 0.0f, picoSalida = 0.0f;
-    for (int ch = 0; ch < canales; ++ch)
+    for (int inicio = 0; canales > 0 && inicio < muestras; inicio += muestrasPreparadas)
     {
-        float* datos = buffer.getWritePointer (ch);
-        picoEntrada = std::max (picoEntrada, nucleos.limpiar (datos, datos, muestras));
-    }
-
-    float* const* datos = buffer.getArrayOfWritePointers();
-    for (int i = 0; i < muestras; ++i)
-    {
+        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
         for (int ch = 0; ch < canales; ++ch)
         {
-            datos[ch][i] = retrasarSeco (ch, datos[ch][i]);
-            picoSalida = std::max (picoSalida, std::abs (datos[ch][i]));
+            float* datos = buffer.getWritePointer (ch, inicio);
+            picoEntrada = std::max (picoEntrada, nucleos.limpiar (datos, secoNuevo (ch), tramo));
+            const float* retrasado = lineasSeco[(size_t) ch].data();
+            for (int i = 0; i < tramo; ++i)
+            {
+                datos[i] = retrasado[i];
+                picoSalida = std::max (picoSalida, std::abs (datos[i]));
+            }
+            avanzarSeco (ch, tramo);
         }
-        avanzarSeco();
     }
 
     publicarPicos (picoEntrada, picoSalida);
