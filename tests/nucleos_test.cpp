@@ -1,14 +1,16 @@
 // The per-sample kernels around the oversampled core against plain sequential
 // references, for every kernel set this processor can run: the first-order
 // recursion (DC blocker, fractional delay), input cleaning, the sums of
-// squares for the compensation, and the mix and finish stage.
+// squares for the compensation, ramp steps, and the mix and finish stage.
 
 #include "processor/Nucleos.h"
+#include "processor/Rampa.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -106,6 +108,29 @@ TEST (Nucleos, SumOfSquaresIsFloatSquaresSummedInDouble)
                 esperada += (double) (v * v);
             EXPECT_NEAR (k->sumaCuadrados (x.data(), n), esperada, 1e-12 * std::max (1.0, esperada));
         }
+}
+
+// A ramp's steps written a vector at a time are the plain expression's
+// numbers exactly, so a ramp reads the same whichever set runs it.
+TEST (Nucleos, RampStepsAreThePlainExpressionBitForBit)
+{
+    const struct
+    {
+        float desde, hasta;
+        int pasos;
+    } rampas[] = { { 1.0f, 0.5f, 2400 }, { -3.0f, 7.25f, 1440 }, { 0.707f, 0.7071f, 4800 } };
+    for (const auto* k : fervox::nucleos::disponibles())
+        for (const auto& r : rampas)
+            for (const int n : longitudes)
+            {
+                SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
+                const float paso = (r.hasta - r.desde) / (float) r.pasos;
+                std::vector<float> esperada ((size_t) n + 1), escrita ((size_t) n + 1, -1.0f);
+                fervox::Rampa::escalonesSimples (esperada.data(), n, r.desde, paso);
+                k->escalones (escrita.data(), n, r.desde, paso);
+                esperada[(size_t) n] = -1.0f; // nothing past n is written
+                EXPECT_EQ (std::memcmp (esperada.data(), escrita.data(), esperada.size() * sizeof (float)), 0);
+            }
 }
 
 // The mix, then the DC blocker, the output gain and the ceiling, written out

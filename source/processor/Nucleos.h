@@ -34,6 +34,7 @@ struct Funciones
     // The per-sample stages around the oversampled core (see Terminacion.h).
     float (*limpiar) (float* x, float* copia, int n) noexcept;
     double (*sumaCuadrados) (const float* x, int n) noexcept;
+    void (*escalones) (float* valores, int n, float desde, float paso) noexcept;
     float (*terminar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
                        const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
                        bool techo) noexcept;

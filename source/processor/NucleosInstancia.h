@@ -25,6 +25,7 @@ Funciones tablaPara (const char* nombre) noexcept
              &primerorden::recorrer<V>,
              &terminacion::limpiar<V>,
              &terminacion::sumaCuadrados<V>,
+             &terminacion::escalones<V>,
              &terminacion::terminar<V> };
 }
 } // namespace fervox::nucleos

@@ -185,7 +185,7 @@ void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
     float* valores = rampaTramo.getWritePointer (fila);
     if (rampa.isSmoothing())
     {
-        rampa.llenar (valores, muestras);
+        rampa.llenar (valores, muestras, nucleos.escalones);
         filaFija[fila] = std::numeric_limits<float>::quiet_NaN();
     }
     else if (const float valor = rampa.getTargetValue(); valor != filaFija[fila])

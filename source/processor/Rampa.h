@@ -16,19 +16,25 @@ namespace fervox
 class Rampa : public juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>
 {
 public:
+    // Writes valores[k] = desde + paso (k + 1) for k in [0, n); the kernel
+    // sets offer a vector version of the same expression.
+    using Escalones = void (*) (float* valores, int n, float desde, float paso) noexcept;
+
+    static void escalonesSimples (float* valores, int n, float desde, float paso) noexcept
+    {
+        for (int k = 0; k < n; ++k)
+            valores[k] = desde + paso * (float) (k + 1);
+    }
+
     // valores[k] = the value after k + 1 steps, for k in [0, n).
-    void llenar (float* valores, int n) noexcept
+    void llenar (float* valores, int n, Escalones escalones = escalonesSimples) noexcept
     {
         n = std::max (0, n);
         const float desde = this->currentValue, hasta = this->target;
         const int restantes = this->countdown;
         const int intermedios = std::clamp (restantes - 1, 0, n);
         if (intermedios > 0)
-        {
-            const float paso = (hasta - desde) / (float) restantes;
-            for (int k = 0; k < intermedios; ++k)
-                valores[k] = desde + paso * (float) (k + 1);
-        }
+            escalones (valores, intermedios, desde, (hasta - desde) / (float) restantes);
         std::fill (valores + intermedios, valores + n, hasta);
         this->skip (n);
     }

@@ -57,6 +57,26 @@ float limpiar (float* x, float* copia, int n) noexcept
     return p;
 }
 
+// valores[k] = desde + paso (k + 1) for k in [0, n): a linear ramp's steps.
+// The step numbers are whole floats, exact far beyond any block, so every
+// vector width gives the same numbers as the plain expression.
+template <typename V>
+void escalones (float* valores, int n, float desde, float paso) noexcept
+{
+    float primeros[V::ancho];
+    for (int k = 0; k < V::ancho; ++k)
+        primeros[k] = (float) (k + 1);
+    V numero = V::cargar (primeros);
+    int k = 0;
+    for (; k + V::ancho <= n; k += V::ancho)
+    {
+        (V::uno (desde) + V::uno (paso) * numero).guardar (valores + k);
+        numero = numero + V::uno ((float) V::ancho);
+    }
+    for (; k < n; ++k)
+        valores[k] = desde + paso * (float) (k + 1);
+}
+
 // The sum of squares as juce::AudioBuffer::getRMSLevel forms it (each square
 // rounded to float, summed in double), in eight interleaved sums: the adds
 // need not wait on each other and the compiler can keep them in vectors.
