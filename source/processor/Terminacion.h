@@ -78,15 +78,17 @@ void escalones (float* valores, int n, float desde, float paso) noexcept
 }
 
 // The sum of squares as juce::AudioBuffer::getRMSLevel forms it (each square
-// rounded to float, summed in double), in eight interleaved sums: the adds
-// need not wait on each other and the compiler can keep them in vectors.
+// rounded to float, summed in double), in 32 interleaved sums: the compiler
+// keeps them in several vectors of doubles, so the adds need not wait on each
+// other. The sums are then added pairwise.
 template <typename V>
 double sumaCuadrados (const float* x, int n) noexcept
 {
-    double suma[8] = {};
+    constexpr int sumas = 32;
+    double suma[sumas] = {};
     int i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int k = 0; k < 8; ++k)
+    for (; i + sumas <= n; i += sumas)
+        for (int k = 0; k < sumas; ++k)
         {
             const float cuadrado = x[i + k] * x[i + k];
             suma[k] += (double) cuadrado;
@@ -96,7 +98,10 @@ double sumaCuadrados (const float* x, int n) noexcept
         const float cuadrado = x[i] * x[i];
         suma[0] += (double) cuadrado;
     }
-    return ((suma[0] + suma[1]) + (suma[2] + suma[3])) + ((suma[4] + suma[5]) + (suma[6] + suma[7]));
+    for (int mitad = sumas / 2; mitad > 0; mitad /= 2)
+        for (int k = 0; k < mitad; ++k)
+            suma[k] += suma[k + mitad];
+    return suma[0];
 }
 
 // The blocker's output, a vector or a float at a time: the output gain, the
