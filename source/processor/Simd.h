@@ -317,9 +317,10 @@ struct Avx512
     }
     static FERVOX_EN_LINEA Avx512 soloFinitos (Avx512 a) noexcept
     {
-        const __m512i exponente = _mm512_set1_epi32 (0x7f800000);
-        const __mmask16 finito = _mm512_cmpneq_epi32_mask (_mm512_and_epi32 (enteros (a.v), exponente), exponente);
-        return { _mm512_maskz_mov_ps (finito, a.v) };
+        // One fix-up by class: a nibble per class (QNaN, SNaN, 0, 1, -inf,
+        // +inf, negative, positive), 8 for +0 and 1 for the value itself.
+        constexpr int clases = 0x11881188;
+        return { _mm512_fixupimm_ps (a.v, a.v, _mm512_set1_epi32 (clases), 0) };
     }
 
     static FERVOX_EN_LINEA void separar (const float* x, Avx512& pares, Avx512& impares) noexcept
