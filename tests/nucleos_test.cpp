@@ -156,44 +156,86 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
 {
     const float c = (float) std::exp (-2.0 * 3.141592653589793 * 8.0 / 48000.0);
     const auto tabla = fervox::primerorden::Tabla::para (c);
+    // The full mix and gain, and the short paths for a fully wet mix and a
+    // unity gain, which must give what the full expression gives there.
+    const struct
+    {
+        const char* nombre;
+        bool todoHumedo, gananciaUnidad;
+    } caminos[] = { { "mix and gain", false, false },
+                    { "fully wet", true, false },
+                    { "unity gain", false, true },
+                    { "fully wet, unity gain", true, true } };
+    for (const auto* k : fervox::nucleos::disponibles())
+        for (const auto& camino : caminos)
+            for (const bool techo : { false, true })
+            {
+                SCOPED_TRACE (juce::String (k->nombre) + ", " + camino.nombre +
+                              (techo ? ", with ceiling" : ", without ceiling"));
+                constexpr int total = 700;
+                auto humedo = ruido (total, 1), seco = ruido (total, 2);
+                std::vector<float> w ((size_t) total), comp ((size_t) total), g ((size_t) total);
+                for (size_t i = 0; i < (size_t) total; ++i)
+                {
+                    w[i] = camino.todoHumedo ? 1.0f : (float) i / total;
+                    comp[i] = 0.5f + (float) i / total;
+                    g[i] = camino.gananciaUnidad ? 1.0f
+                                                 : 3.0f - 2.0f * (float) i / total; // a hot start, so the ceiling acts
+                }
+
+                Final referencia;
+                std::vector<float> esperada ((size_t) total);
+                for (size_t i = 0; i < (size_t) total; ++i)
+                    esperada[i] = referencia.pasar (humedo[i], seco[i], w[i], comp[i], c, g[i], techo);
+
+                // Blocks of uneven sizes carry the blocker's memory across.
+                std::vector<float> u ((size_t) total);
+                float xPrevio = 0.0f, yPrevio = 0.0f;
+                int i = 0;
+                for (const int bloque : { 1, 8, 13, 64, 200, 414 })
+                {
+                    float* h = humedo.data() + i;
+                    const float* s = camino.todoHumedo ? nullptr : seco.data() + i;
+                    const float* wi = camino.todoHumedo ? nullptr : w.data() + i;
+                    const float* gi = camino.gananciaUnidad ? nullptr : g.data() + i;
+                    const float pico =
+                        k->terminar (h, s, wi, comp.data() + i, bloque, u.data(), tabla, xPrevio, yPrevio, gi, techo);
+                    float picoEsperado = 0.0f;
+                    for (int j = 0; j < bloque; ++j)
+                    {
+                        ASSERT_NEAR (h[j], esperada[(size_t) (i + j)], 2e-6f * g[(size_t) (i + j)]) << i + j;
+                        picoEsperado = std::max (picoEsperado, std::abs (h[j]));
+                    }
+                    EXPECT_EQ (pico, picoEsperado);
+                    i += bloque;
+                }
+                ASSERT_EQ (i, total);
+            }
+}
+
+// The fully wet and unity-gain paths against the full expression given a mix
+// of exactly 1 and a gain of exactly 1: equal sample for sample, so a mix or
+// gain ramp that ends on those values leaves no seam.
+TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
+{
+    const auto tabla = fervox::primerorden::Tabla::para (0.999);
+    constexpr int n = 333;
+    const auto seco = ruido (n, 5), comp = ruido (n, 6);
+    const std::vector<float> unos ((size_t) n, 1.0f);
     for (const auto* k : fervox::nucleos::disponibles())
         for (const bool techo : { false, true })
         {
-            SCOPED_TRACE (juce::String (k->nombre) + (techo ? " with ceiling" : " without ceiling"));
-            constexpr int total = 700;
-            auto humedo = ruido (total, 1), seco = ruido (total, 2);
-            std::vector<float> w ((size_t) total), comp ((size_t) total), g ((size_t) total);
-            for (size_t i = 0; i < (size_t) total; ++i)
-            {
-                w[i] = (float) i / total;
-                comp[i] = 0.5f + (float) i / total;
-                g[i] = 3.0f - 2.0f * (float) i / total; // a hot start, so the ceiling acts
-            }
-
-            Final referencia;
-            std::vector<float> esperada ((size_t) total);
-            for (size_t i = 0; i < (size_t) total; ++i)
-                esperada[i] = referencia.pasar (humedo[i], seco[i], w[i], comp[i], c, g[i], techo);
-
-            // Blocks of uneven sizes carry the blocker's memory across.
-            std::vector<float> u ((size_t) total);
-            float xPrevio = 0.0f, yPrevio = 0.0f;
-            int i = 0;
-            for (const int bloque : { 1, 8, 13, 64, 200, 414 })
-            {
-                float* h = humedo.data() + i;
-                const float pico = k->terminar (h, seco.data() + i, w.data() + i, comp.data() + i, bloque, u.data(),
-                                                tabla, xPrevio, yPrevio, g.data() + i, techo);
-                float picoEsperado = 0.0f;
-                for (int j = 0; j < bloque; ++j)
-                {
-                    ASSERT_NEAR (h[j], esperada[(size_t) (i + j)], 2e-6f * g[(size_t) (i + j)]) << i + j;
-                    picoEsperado = std::max (picoEsperado, std::abs (h[j]));
-                }
-                EXPECT_EQ (pico, picoEsperado);
-                i += bloque;
-            }
-            ASSERT_EQ (i, total);
+            SCOPED_TRACE (juce::String (k->nombre) + (techo ? ", with ceiling" : ", without ceiling"));
+            auto completo = ruido (n, 4), corto = completo;
+            std::vector<float> u ((size_t) n);
+            float x1 = 0.1f, y1 = -0.2f, x2 = x1, y2 = y1;
+            k->terminar (completo.data(), seco.data(), unos.data(), comp.data(), n, u.data(), tabla, x1, y1,
+                         unos.data(), techo);
+            k->terminar (corto.data(), nullptr, nullptr, comp.data(), n, u.data(), tabla, x2, y2, nullptr, techo);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (corto[(size_t) i], completo[(size_t) i]) << i;
+            EXPECT_EQ (x1, x2);
+            EXPECT_EQ (y1, y2);
         }
 }
 } // namespace

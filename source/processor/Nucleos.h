@@ -31,7 +31,8 @@ struct Funciones
     // y[i] = c y[i - 1] + u[i] (see PrimerOrden.h).
     void (*primerOrden) (const float* u, float* y, int n, const primerorden::Tabla& t, float& estado) noexcept;
 
-    // The per-sample stages around the oversampled core (see Terminacion.h).
+    // The per-sample stages around the oversampled core (see Terminacion.h);
+    // terminar takes null seco and w for a fully wet mix, null ganancia for unity.
     float (*limpiar) (float* x, float* copia, int n) noexcept;
     double (*sumaCuadrados) (const float* x, int n) noexcept;
     void (*escalones) (float* valores, int n, float desde, float paso) noexcept;

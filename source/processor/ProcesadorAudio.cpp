@@ -201,18 +201,22 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
     llenarFila (rampaMezcla, filaMezcla, muestras);
     llenarFila (rampaSalida, filaSalida, muestras);
     llenarFila (rampaCompensacion, filaCompensacion, muestras);
-    const float* const w = rampaTramo.getReadPointer (filaMezcla);
-    const float* const gSalida = rampaTramo.getReadPointer (filaSalida);
+    // A mix held fully wet and a unity output gain, the defaults, skip their
+    // terms: the kernel's short paths give the same numbers.
+    const bool todoHumedo = filaFija[filaMezcla] == 1.0f;
+    const bool gananciaUnidad = filaFija[filaSalida] == 1.0f;
+    const float* const w = todoHumedo ? nullptr : rampaTramo.getReadPointer (filaMezcla);
+    const float* const gSalida = gananciaUnidad ? nullptr : rampaTramo.getReadPointer (filaSalida);
     const float* const gComp = rampaTramo.getReadPointer (filaCompensacion);
     float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
 
     for (int ch = 0; ch < canales; ++ch)
     {
         float* muestra = buffer.getWritePointer (ch, inicio);
-        picoSalida =
-            std::max (picoSalida, nucleos.terminar (muestra, lineasSeco[(size_t) ch].data(), w, gComp, muestras,
-                                                    diferencias, tablaDc, dcEntradaPrevia[(size_t) ch],
-                                                    dcSalidaPrevia[(size_t) ch], gSalida, techo));
+        const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
+        picoSalida = std::max (picoSalida, nucleos.terminar (muestra, seco, w, gComp, muestras, diferencias, tablaDc,
+                                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
+                                                             gSalida, techo));
         avanzarSeco (ch, muestras);
     }
 }

@@ -104,10 +104,10 @@ double sumaCuadrados (const float* x, int n) noexcept
     return suma[0];
 }
 
-// The blocker's output, a vector or a float at a time: the output gain, the
-// ceiling, the peak, and the store. Kept by value inside the recursion, so the
-// peak and the pointers stay in registers.
-template <typename V>
+// The blocker's output, a vector or a float at a time: the output gain
+// (unless it is unity), the ceiling, the peak, and the store. Kept by value
+// inside the recursion, so the peak and the pointers stay in registers.
+template <typename V, bool conGanancia>
 struct Acabado
 {
     float* salida;
@@ -119,7 +119,8 @@ struct Acabado
     template <typename T>
     FERVOX_EN_LINEA void operator() (int k, T y) noexcept
     {
-        y = y * T::cargar (ganancia + k);
+        if constexpr (conGanancia)
+            y = y * T::cargar (ganancia + k);
         if (techo)
             y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
         y.guardar (salida + k);
@@ -130,25 +131,20 @@ struct Acabado
     }
 };
 
-// The parallel mix x = humedo w compensacion + seco (1 - w), then the DC
-// blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
-// techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
-// the blocker's memory is xPrevio and yPrevio. Returns the output's peak.
-// Two passes: the mixed differences, then the recursion with everything after
-// it applied to each vector as it comes out.
-template <typename V>
-float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
-                bool techo) noexcept
+template <typename V, bool conSeco, bool conGanancia>
+float terminarCon (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
+                   const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                   bool techo) noexcept
 {
-    if (n <= 0)
-        return 0.0f;
     // The same operations, in the same order, for vectors and single floats.
     const auto mezcla = [=] (auto cargar, int i)
     {
         using T = decltype (cargar (humedo));
-        return cargar (humedo + i) * cargar (w + i) * cargar (compensacion + i) +
-               cargar (seco + i) * (T::uno (1.0f) - cargar (w + i));
+        if constexpr (conSeco)
+            return cargar (humedo + i) * cargar (w + i) * cargar (compensacion + i) +
+                   cargar (seco + i) * (T::uno (1.0f) - cargar (w + i));
+        else
+            return cargar (humedo + i) * cargar (compensacion + i);
     };
     const auto vector = [] (const float* p) { return V::cargar (p); };
     const auto uno = [] (const float* p) { return simd::Escalar::cargar (p); };
@@ -172,7 +168,36 @@ float terminar (float* humedo, const float* seco, const float* w, const float* c
     }
     xPrevio = previo;
 
-    const auto acabado = primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V> { humedo, ganancia, techo });
+    const auto acabado =
+        primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V, conGanancia> { humedo, ganancia, techo });
     return std::max (mayor (acabado.pico), acabado.picoCola);
+}
+
+// The parallel mix x = humedo w compensacion + seco (1 - w), then the DC
+// blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
+// techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
+// the blocker's memory is xPrevio and yPrevio. Returns the output's peak.
+// Two passes: the mixed differences, then the recursion with everything after
+// it applied to each vector as it comes out.
+//
+// The plug-in's defaults have their own paths: seco and w null for a mix held
+// fully wet (x = humedo compensacion), ganancia null for a unity output gain.
+// They give the numbers the full expression gives with w = 1 and a gain of 1,
+// whose extra terms are exact zeros and ones.
+template <typename V>
+float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
+                const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                bool techo) noexcept
+{
+    if (n <= 0)
+        return 0.0f;
+    const bool conSeco = seco != nullptr && w != nullptr;
+    if (conSeco && ganancia != nullptr)
+        return terminarCon<V, true, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
+    if (conSeco)
+        return terminarCon<V, true, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
+    if (ganancia != nullptr)
+        return terminarCon<V, false, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
+    return terminarCon<V, false, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
 }
 } // namespace fervox::terminacion
