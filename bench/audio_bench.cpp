@@ -139,6 +139,67 @@ BENCHMARK (sobremuestreoPropio)
 BENCHMARK (sobremuestreoPropio)
     ->ArgNames ({ "canales", "bloque", "nucleos" })
     ->ArgsProduct ({ { 2 }, { 512 }, { 0, 1, 2 } });
+
+// What processBlock spends beyond the oversampler, stage by stage, on one
+// stereo block of 512 at the defaults (kernel set: the widest): the held
+// curve over the 4x block for each segment, the mix and finish (fully wet,
+// unity gain, ceiling on), the input cleaning with its dry copy, and the
+// compensation's two sums of squares. Reported per host frame, like the rest.
+enum Etapa
+{
+    curva55,
+    curva20,
+    terminar,
+    limpiar,
+    sumas
+};
+
+void etapa (benchmark::State& state, Etapa etapa)
+{
+    constexpr int bloque = 512, factor = fervox::Sobremuestreador::factor;
+    const auto& k = conjuntoDe (state, 0);
+    juce::AudioBuffer<float> alto (2, bloque * factor), buffer (2, bloque), seco (2, bloque + 61), filas (3, bloque);
+    ruido (alto);
+    ruido (buffer);
+    ruido (seco);
+    for (int i = 0; i < bloque; ++i)
+        filas.setSample (0, i, 1.0f + 0.001f * (float) i / bloque); // the compensation, ramping
+    const auto tabla = fervox::primerorden::Tabla::para (0.99895);
+    float xPrevio[2] = {}, yPrevio[2] = {};
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            switch (etapa)
+            {
+                case curva55:
+                    k.saturarCalidoClipFijo (alto.getWritePointer (ch), bloque * factor, 1.5f, 1.1f);
+                    break;
+                case curva20:
+                    k.saturarSuaveCalidoFijo (alto.getWritePointer (ch), bloque * factor, 1.5f, 0.4f);
+                    break;
+                case terminar:
+                    benchmark::DoNotOptimize (k.terminar (buffer.getWritePointer (ch), nullptr, nullptr,
+                                                          filas.getReadPointer (0), bloque, filas.getWritePointer (1),
+                                                          tabla, xPrevio[ch], yPrevio[ch], nullptr, true));
+                    break;
+                case limpiar:
+                    benchmark::DoNotOptimize (
+                        k.limpiar (buffer.getWritePointer (ch), seco.getWritePointer (ch, 61), bloque));
+                    break;
+                case sumas:
+                    benchmark::DoNotOptimize (k.sumaCuadrados (buffer.getReadPointer (0), bloque));
+                    break;
+            }
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, 48000.0);
+}
+BENCHMARK_CAPTURE (etapa, curva55, curva55)->ArgName ("nucleos")->Arg (9);
+BENCHMARK_CAPTURE (etapa, curva20, curva20)->ArgName ("nucleos")->Arg (9);
+BENCHMARK_CAPTURE (etapa, terminar, terminar)->ArgName ("nucleos")->Arg (9);
+BENCHMARK_CAPTURE (etapa, limpiar, limpiar)->ArgName ("nucleos")->Arg (9);
+BENCHMARK_CAPTURE (etapa, sumas, sumas)->ArgName ("nucleos")->Arg (9);
 } // namespace
 
 int main (int argc, char** argv)
