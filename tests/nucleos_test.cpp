@@ -4,7 +4,6 @@
 // squares for the compensation, ramp steps, and the mix and finish stage.
 
 #include "processor/Nucleos.h"
-#include "processor/Rampa.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -126,7 +125,8 @@ TEST (Nucleos, RampStepsAreThePlainExpressionBitForBit)
                 SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
                 const float paso = (r.hasta - r.desde) / (float) r.pasos;
                 std::vector<float> esperada ((size_t) n + 1), escrita ((size_t) n + 1, -1.0f);
-                fervox::Rampa::escalonesSimples (esperada.data(), n, r.desde, paso);
+                for (int j = 0; j < n; ++j)
+                    esperada[(size_t) j] = r.desde + paso * (float) (j + 1);
                 k->escalones (escrita.data(), n, r.desde, paso);
                 esperada[(size_t) n] = -1.0f; // nothing past n is written
                 EXPECT_EQ (std::memcmp (esperada.data(), escrita.data(), esperada.size() * sizeof (float)), 0);

@@ -16,18 +16,12 @@ namespace fervox
 class Rampa : public juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>
 {
 public:
-    // Writes valores[k] = desde + paso (k + 1) for k in [0, n); the kernel
-    // sets offer a vector version of the same expression.
+    // Writes valores[k] = desde + paso (k + 1) for k in [0, n): the kernel
+    // sets' `escalones` (see Terminacion.h).
     using Escalones = void (*) (float* valores, int n, float desde, float paso) noexcept;
 
-    static void escalonesSimples (float* valores, int n, float desde, float paso) noexcept
-    {
-        for (int k = 0; k < n; ++k)
-            valores[k] = desde + paso * (float) (k + 1);
-    }
-
     // valores[k] = the value after k + 1 steps, for k in [0, n).
-    void llenar (float* valores, int n, Escalones escalones = escalonesSimples) noexcept
+    void llenar (float* valores, int n, Escalones escalones) noexcept
     {
         n = std::max (0, n);
         const float desde = this->currentValue, hasta = this->target;
