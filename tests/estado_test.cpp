@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "EstadosHostiles.h"
 
 #include <gtest/gtest.h>
 
@@ -165,12 +166,12 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
           bloqueCon (soloDrive, 100000),
           { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "non-finite values",
-          bloqueCon (xmlCon ("FERVOX808", param ("drive", "nan") + param ("salida", "inf") + param ("mezcla", "-inf")
-                                              + param ("caracter", "1e999"))),
+          bloqueCon (xmlCon ("FERVOX808", param ("drive", "nan") + param ("salida", "inf") + param ("mezcla", "-inf") +
+                                              param ("caracter", "1e999"))),
           { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
         { "non-finite value under another element name",
-          bloqueCon (xmlCon ("FERVOX808", "<ARAM id=\"drive\" value=\"nan\"/>" + param ("salida", "inf")
-                                              + param ("mezcla", "-inf") + param ("caracter", "1e999"))),
+          bloqueCon (xmlCon ("FERVOX808", "<ARAM id=\"drive\" value=\"nan\"/>" + param ("salida", "inf") +
+                                              param ("mezcla", "-inf") + param ("caracter", "1e999"))),
           { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
         { "a PARAM without a value",
           bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
@@ -220,5 +221,108 @@ TEST (Estado, SavingAfterAPartialRestoreWritesAllSixAndKeepsForeignData)
         orden.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("id") + hijo->getStringAttribute ("nota"));
     EXPECT_EQ (orden.joinIntoString (","),
                "PARAM:drive,EXTRA:hola,PARAM:caracter,PARAM:compensar,PARAM:mezcla,PARAM:salida,PARAM:techo");
+}
+// Restores a block on a thread of its own with a 256 KB stack, as a host may.
+void restaurarEnPilaPequena (Procesador& p, const juce::MemoryBlock& b)
+{
+    struct Hilo : juce::Thread
+    {
+        Hilo (Procesador& proc, const juce::MemoryBlock& bloque)
+            : juce::Thread ("restaurar", 256 * 1024)
+            , p (proc)
+            , b (bloque)
+        {
+        }
+        void run() override { restaurar (p, b); }
+        Procesador& p;
+        const juce::MemoryBlock& b;
+    } hilo (p, b);
+    ASSERT_TRUE (hilo.startThread());
+    ASSERT_TRUE (hilo.waitForThreadToExit (-1));
+}
+
+TEST (Estado, HostileBlocksRestoreOnASmallStackAndRefusedOnesChangeNothing)
+{
+    for (const auto& b : hostiles::todos())
+    {
+        SCOPED_TRACE (b.nombre);
+        Procesador p;
+        fijarTodos (p, otros);
+        restaurarEnPilaPequena (p, b.datos);
+        if (fervox::estado::leer (b.datos.getData(), (int) b.datos.getSize()) == nullptr)
+        {
+            EXPECT_TRUE (valores (p) == otros);
+        }
+    }
+}
+
+TEST (Estado, NestingIsReadUpToItsBoundAndRefusedBeyond)
+{
+    Procesador p;
+    restaurarEnPilaPequena (p, hostiles::envolver (hostiles::anidado (hostiles::nivelesAceptados)));
+    EXPECT_EQ (banco::leer (p, id::drive), 20.0f);
+
+    for (int niveles : hostiles::nivelesRechazados)
+    {
+        SCOPED_TRACE (niveles);
+        const auto b = hostiles::envolver (hostiles::anidado (niveles));
+        EXPECT_EQ (fervox::estado::leer (b.getData(), (int) b.getSize()), nullptr);
+    }
+}
+
+TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
+{
+    // Each row: text the framework's parser would take, next to the same
+    // shape just within the bounds.
+    const auto repetir = [] (const std::string& trozo, int veces)
+    {
+        std::string r;
+        for (int i = 0; i < veces; ++i)
+            r += trozo;
+        return r;
+    };
+    const auto atributos = [] (int cuantos)
+    {
+        std::string r;
+        for (int i = 0; i < cuantos; ++i)
+            r += " a" + std::to_string (i) + "=\"\"";
+        return r;
+    };
+    const auto param = std::string ("<PARAM id=\"drive\" value=\"20.0\"/>");
+    namespace e = fervox::estado;
+    struct Caso
+    {
+        const char* nombre;
+        std::string texto;
+        bool aceptado;
+    };
+    const Caso casos[] = {
+        { "elements at the bound", xmlCon ("FERVOX808", param + repetir ("<X/>", e::elementosMaximos - 2)), true },
+        { "one element too many", xmlCon ("FERVOX808", param + repetir ("<X/>", e::elementosMaximos - 1)), false },
+        { "attributes at the bound",
+          xmlCon ("FERVOX808", param + repetir ("<X" + atributos (e::atributosMaximos / 8) + "/>", 8 - 1) + "<X" +
+                                   atributos (e::atributosMaximos / 8 - 2) + "/>"),
+          true },
+        { "one attribute too many",
+          xmlCon ("FERVOX808", param + repetir ("<X" + atributos (e::atributosMaximos / 8) + "/>", 8 - 1) + "<X" +
+                                   atributos (e::atributosMaximos / 8 - 1) + "/>"),
+          false },
+        { "a document type",
+          "<?xml version=\"1.0\"?><!DOCTYPE F [<!ENTITY a \"<PARAM/>\">]><FERVOX808>" + param + "&a;</FERVOX808>",
+          false },
+        { "an unquoted attribute", xmlCon ("FERVOX808", "<X a=1/>" + param), false },
+        { "a comment, CDATA and text", xmlCon ("FERVOX808", "<!-- <N><N> -->" + param + "<X><![CDATA[<N><N>]]> t</X>"),
+          true },
+        { "nesting after the root has closed", xmlCon ("FERVOX808", param) + repetir ("<N>", 100), true },
+    };
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.nombre);
+        const auto b = bloqueCon (c.texto);
+        EXPECT_EQ (e::leer (b.getData(), (int) b.getSize()) != nullptr, c.aceptado);
+        Procesador p;
+        restaurar (p, b);
+        EXPECT_EQ (banco::leer (p, id::drive), c.aceptado ? 20.0f : 12.0f);
+    }
 }
 } // namespace

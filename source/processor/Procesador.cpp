@@ -1,5 +1,6 @@
 #include "Procesador.h"
 
+#include "LectorEstado.h"
 #include "Parametros.h"
 #include "editor/Editor.h"
 
@@ -37,7 +38,7 @@ Procesador::Procesador (const fervox::nucleos::Funciones& conjunto)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Entrada", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Salida", juce::AudioChannelSet::stereo(), true))
-    , parametros (*this, nullptr, "FERVOX808", crearParametros())
+    , parametros (*this, nullptr, fervox::estado::raiz, crearParametros())
     , nucleos (conjunto)
 {
     namespace id = fervox::idParam;

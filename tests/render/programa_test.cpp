@@ -1,7 +1,9 @@
 // The built fervox-render, run as a user runs it: real files in, real files out.
 
 #include "Comun.h"
+#include "EstadosHostiles.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,8 +25,11 @@ struct Ejecucion
 };
 
 // Runs the program directly (no shell) in `carpeta`, with its standard output
-// and error in files; `limiteArchivo` bytes caps any file it writes.
-Ejecucion ejecutar (const Carpeta& carpeta, std::vector<std::string> args, rlim_t limiteArchivo = RLIM_INFINITY)
+// and error in files; `limiteArchivo` bytes caps any file it writes. A run
+// that outlasts `segundosMaximos` is a hang: it is killed, and counts as not
+// having exited normally.
+Ejecucion ejecutar (const Carpeta& carpeta, std::vector<std::string> args, rlim_t limiteArchivo = RLIM_INFINITY,
+                    double segundosMaximos = 120.0)
 {
     const auto salida = carpeta.dir.getSiblingFile (carpeta.dir.getFileName() + ".out");
     const auto errores = carpeta.dir.getSiblingFile (carpeta.dir.getFileName() + ".err");
@@ -59,7 +64,17 @@ Ejecucion ejecutar (const Carpeta& carpeta, std::vector<std::string> args, rlim_
     if (r != 0)
         return e;
     int estado = 0;
-    waitpid (pid, &estado, 0);
+    const auto plazo = juce::Time::getMillisecondCounterHiRes() + 1000.0 * segundosMaximos;
+    while (waitpid (pid, &estado, WNOHANG) == 0)
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > plazo)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, &estado, 0);
+            break;
+        }
+        juce::Thread::sleep (5);
+    }
     e.estado = WIFEXITED (estado) ? WEXITSTATUS (estado) : -1;
     e.salida = salida.loadFileAsString().toStdString();
     e.errores = errores.loadFileAsString().toStdString();
@@ -221,6 +236,25 @@ TEST (Programa, StateFilesRoundTripWithTheProcessor)
     EXPECT_EQ (prueba::mayorDiferencia (prueba::leer (carpeta / "out.wav").senal,
                                         prueba::referencia (entrada, 44100.0, mismos)),
                0.0f);
+}
+
+TEST (Programa, HostileStateFilesAreRefusedOrReadAsTheProcessorReadsThem)
+{
+    // Every block the state fuzzer ever found and the nested trees: the
+    // program takes exactly what a restore takes, refuses the rest with
+    // status 1, and never hangs or crashes.
+    Carpeta carpeta;
+    for (const auto& b : hostiles::todos())
+    {
+        SCOPED_TRACE (b.nombre);
+        ASSERT_TRUE ((carpeta / "hostil.state").replaceWithData (b.datos.getData(), b.datos.getSize()));
+        const bool valido = fervox::estado::leer (b.datos.getData(), (int) b.datos.getSize()) != nullptr;
+        const auto e =
+            ejecutar (carpeta, { "--state-in", "hostil.state", "--state-out", "copia.state" }, RLIM_INFINITY, 30.0);
+        EXPECT_EQ (e.estado, valido ? 0 : 1) << e.errores;
+        EXPECT_EQ ((carpeta / "copia.state").existsAsFile(), valido);
+        (carpeta / "copia.state").deleteFile();
+    }
 }
 
 struct CasoError

@@ -1,5 +1,7 @@
 #include "Plan.h"
 
+#include "processor/LectorEstado.h"
+
 #include <filesystem>
 
 namespace render
@@ -26,8 +28,8 @@ bool mismoArchivo (const juce::File& a, const juce::File& b)
 
 std::string comprobarEstado (const juce::MemoryBlock& bloque)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (bloque.getData(), (int) bloque.getSize());
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase ("FERVOX808"))
+    // The plug-in's own reader, which refuses what a restore would refuse.
+    if (fervox::estado::leer (bloque.getData(), (int) bloque.getSize()) == nullptr)
         return "is not a Fervox 808 state block";
     return {};
 }

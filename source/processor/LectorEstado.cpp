@@ -1,0 +1,190 @@
+#include "LectorEstado.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace fervox::estado
+{
+namespace
+{
+constexpr juce::uint32 marcaBloque = 0x21324356; // "VC2!", the framework's mark of a state block
+
+bool esEspacio (char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The characters of a name as the framework reads them, and every byte of a
+// multi-byte UTF-8 sequence: a name read here is never shorter than the
+// framework's, so no tag the framework opens is missed.
+bool esDeNombre (char c)
+{
+    const auto u = (unsigned char) c;
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_' ||
+           c == '-' || c == ':' || c == '.';
+}
+
+// Walks the text once, without recursion, the way the framework's parser
+// walks it, and tells whether the block is within every bound. Tags are held
+// to plain XML (a name, quoted attributes, then ">" or "/>"), which is all any
+// saved block holds and on which the two readings agree; the walk ends where
+// the root element closes, as the parser's does.
+class Forma
+{
+public:
+    explicit Forma (std::string_view t)
+        : texto (t)
+    {
+    }
+
+    bool aceptable()
+    {
+        if (!saltarDeclaracion())
+            return false;
+        while ((i = texto.find ('<', i)) != std::string_view::npos)
+        {
+            if (empieza ("<!--"))
+            {
+                if (!saltarHasta ("-->"))
+                    return true; // cut short: nothing deeper follows
+            }
+            else if (empieza ("<![CDATA["))
+            {
+                if (!saltarHasta ("]]>"))
+                    return true;
+            }
+            else if (empieza ("<!") || empieza ("<?"))
+            {
+                return false; // a document type, a declaration or a processing instruction
+            }
+            else if (empieza ("</"))
+            {
+                if (--profundidad <= 0 || !saltarHasta (">"))
+                    return true; // the root has closed, or the text ends
+            }
+            else if (!leerEtiqueta())
+            {
+                return false;
+            }
+            else if (profundidad == 0)
+            {
+                return true; // an empty root element
+            }
+        }
+        return true;
+    }
+
+private:
+    bool empieza (std::string_view prefijo) const { return texto.substr (i, prefijo.size()) == prefijo; }
+
+    char en (size_t k) const { return k < texto.size() ? texto[k] : '\0'; }
+
+    bool saltarHasta (std::string_view fin)
+    {
+        const auto k = texto.find (fin, i + 1);
+        if (k == std::string_view::npos)
+            return false;
+        i = k + fin.size();
+        return true;
+    }
+
+    void saltarEspacios()
+    {
+        while (esEspacio (en (i)))
+            ++i;
+    }
+
+    std::string_view leerNombre()
+    {
+        const auto desde = i;
+        while (esDeNombre (en (i)))
+            ++i;
+        return texto.substr (desde, i - desde);
+    }
+
+    // The leading declaration, the one processing instruction a block holds.
+    bool saltarDeclaracion()
+    {
+        saltarEspacios();
+        return !empieza ("<?xml") || saltarHasta ("?>");
+    }
+
+    // A start tag at i: its name, its attributes, then ">" or "/>".
+    bool leerEtiqueta()
+    {
+        ++i;
+        if (leerNombre().empty() || ++elementos > elementosMaximos)
+            return false;
+        nombres.clear();
+        for (;;)
+        {
+            const auto antes = i;
+            saltarEspacios();
+            if (en (i) == '/' && en (i + 1) == '>')
+            {
+                i += 2;
+                return sinRepetidos();
+            }
+            if (en (i) == '>')
+            {
+                ++i;
+                return sinRepetidos() && ++profundidad <= profundidadMaxima;
+            }
+            const auto nombre = leerNombre();
+            if (i == antes || nombre.empty() || ++atributos > atributosMaximos)
+                return false;
+            nombres.push_back (nombre);
+
+            saltarEspacios();
+            if (en (i) != '=')
+                return false;
+            ++i;
+            saltarEspacios();
+            const char comilla = en (i);
+            if (comilla != '"' && comilla != '\'')
+                return false;
+            const auto cierre = texto.find (comilla, i + 1);
+            if (cierre == std::string_view::npos)
+                return false;
+            i = cierre + 1;
+        }
+    }
+
+    // XML forbids an attribute twice on one element; the framework's parser
+    // takes it anyway and its trees then save one value while reading another.
+    bool sinRepetidos()
+    {
+        std::sort (nombres.begin(), nombres.end());
+        return std::adjacent_find (nombres.begin(), nombres.end()) == nombres.end();
+    }
+
+    std::string_view texto;
+    size_t i = 0;
+    int profundidad = 0, elementos = 0, atributos = 0;
+    std::vector<std::string_view> nombres; // the current element's attributes
+};
+} // namespace
+
+std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano)
+{
+    if (datos == nullptr || tamano <= 8 || juce::ByteOrder::littleEndianInt (datos) != marcaBloque)
+        return nullptr;
+    const auto declarada = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (datos, 4));
+    if (declarada <= 0)
+        return nullptr;
+
+    // The framework's parser reads past the end of its buffer on text that is
+    // not UTF-8; no saved block holds any.
+    const auto* texto = static_cast<const char*> (datos) + 8;
+    const auto longitud = (int) ::strnlen (texto, (size_t) juce::jmin (declarada, tamano - 8));
+    if (!juce::CharPointer_UTF8::isValidString (texto, longitud) || !Forma ({ texto, (size_t) longitud }).aceptable())
+        return nullptr;
+
+    auto xml = juce::parseXML (juce::String::fromUTF8 (texto, longitud));
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (raiz))
+        return nullptr;
+    return xml;
+}
+} // namespace fervox::estado

@@ -1,0 +1,68 @@
+#pragma once
+
+// State blocks that a damaged or hostile project can hand to a restore: every
+// input the state fuzzer once found (its corpus, FERVOX_CORPUS_ESTADO), plus
+// trees nested and grown past what the reader accepts. The plug-in's restore
+// and the renderer's --state-in both run through this one table.
+
+#include "processor/LectorEstado.h"
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+#include <vector>
+
+namespace hostiles
+{
+struct Bloque
+{
+    std::string nombre;
+    juce::MemoryBlock datos;
+};
+
+// A state block around any text: the framework's envelope and a zero byte.
+inline juce::MemoryBlock envolver (const std::string& texto)
+{
+    juce::MemoryBlock b;
+    juce::MemoryOutputStream out (b, false);
+    out.write ("VC2!", 4);
+    out.writeInt ((int) texto.size());
+    out.write (texto.data(), texto.size());
+    out.writeByte (0);
+    out.flush();
+    return b;
+}
+
+// A FERVOX808 root holding drive = 20 and, under a foreign element, a chain
+// of nested elements: `niveles` levels in all, the root counted.
+inline std::string anidado (int niveles)
+{
+    std::string texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FERVOX808><PARAM id=\"drive\" value=\"20.0\"/>";
+    for (int i = 1; i < niveles; ++i)
+        texto += "<N>";
+    for (int i = 1; i < niveles; ++i)
+        texto += "</N>";
+    return texto + "</FERVOX808>";
+}
+
+// The deepest tree the reader accepts, and the nestings it refuses.
+inline const int nivelesAceptados = fervox::estado::profundidadMaxima;
+inline const int nivelesRechazados[] = { fervox::estado::profundidadMaxima + 1, 10000, 100000 };
+
+inline std::vector<Bloque> todos()
+{
+    std::vector<Bloque> bloques;
+    for (const auto& f :
+         juce::RangedDirectoryIterator (juce::File (FERVOX_CORPUS_ESTADO), false, "*", juce::File::findFiles))
+    {
+        Bloque b { "corpus/" + f.getFile().getFileName().toStdString(), {} };
+        f.getFile().loadFileAsData (b.datos);
+        bloques.push_back (std::move (b));
+    }
+    bloques.push_back (
+        { "nested " + std::to_string (nivelesAceptados) + " levels", envolver (anidado (nivelesAceptados)) });
+    for (int n : nivelesRechazados)
+        bloques.push_back ({ "nested " + std::to_string (n) + " levels", envolver (anidado (n)) });
+    return bloques;
+}
+} // namespace hostiles
