@@ -16,10 +16,10 @@ namespace id = fervox::idParam;
 enum class Senal
 {
     silencio,
-    ruido,          // full scale
-    cuadrada24,     // +24 dBFS square wave
-    denormales,     // values in the denormal range
-    rafagasMalas,   // a sine with bursts of NaN and infinity
+    ruido,        // full scale
+    cuadrada24,   // +24 dBFS square wave
+    denormales,   // values in the denormal range
+    rafagasMalas, // a sine with bursts of NaN and infinity
 };
 
 struct Escenario
@@ -41,10 +41,15 @@ float muestra (Senal s, juce::Random& azar, long n, int ch)
 {
     switch (s)
     {
-        case Senal::silencio: return 0.0f;
-        case Senal::ruido: return azar.nextFloat() * 2.0f - 1.0f;
-        case Senal::cuadrada24: return ((n / 50) % 2 == 0 ? 1.0f : -1.0f) * 15.85f;
-        case Senal::denormales: return (azar.nextBool() ? 1.0f : -1.0f) * std::numeric_limits<float>::denorm_min() * (float) azar.nextInt (1000);
+        case Senal::silencio:
+            return 0.0f;
+        case Senal::ruido:
+            return azar.nextFloat() * 2.0f - 1.0f;
+        case Senal::cuadrada24:
+            return ((n / 50) % 2 == 0 ? 1.0f : -1.0f) * 15.85f;
+        case Senal::denormales:
+            return (azar.nextBool() ? 1.0f : -1.0f) * std::numeric_limits<float>::denorm_min() *
+                   (float) azar.nextInt (1000);
         case Senal::rafagasMalas:
             if ((n / 300) % 7 == 3)
             {
@@ -117,8 +122,8 @@ TEST (Hostil, OutputStaysFiniteBoundedAndAllocationFreeWhateverComesIn)
                         ASSERT_LE (std::abs (x), 1.0f) << "block " << b << ", sample " << i;
                     }
                 }
-            ASSERT_TRUE (std::isfinite (p.nivelEntrada.load()) && std::isfinite (p.nivelSalida.load())
-                         && std::isfinite (p.compensacionDb.load()));
+            ASSERT_TRUE (std::isfinite (p.nivelEntrada.load()) && std::isfinite (p.nivelSalida.load()) &&
+                         std::isfinite (p.compensacionDb.load()));
         }
     }
 }
@@ -130,13 +135,14 @@ TEST (Hostil, AfterABurstOfGarbageTheSoundComesBack)
     // the two agree again, and the compensation was never pushed to a limit.
     constexpr double fs = 48000.0;
     constexpr int bloque = 256, total = 188 * bloque, desde = 24000, hasta = 24100;
-    auto limpia = banco::generar (2, total, [] (int ch, int i) {
-        return 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 220.0 * i / fs + ch);
-    });
+    auto limpia = banco::generar (2, total,
+                                  [] (int ch, int i)
+                                  { return 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 220.0 * i / fs + ch); });
     auto sucia = limpia;
     for (int i = desde; i < hasta; ++i)
-        sucia[(size_t) (i % 2)][(size_t) i] = i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                         : std::numeric_limits<float>::infinity() * (i % 2 ? 1.0f : -1.0f);
+        sucia[(size_t) (i % 2)][(size_t) i] = i % 3 == 0
+                                                  ? std::numeric_limits<float>::quiet_NaN()
+                                                  : std::numeric_limits<float>::infinity() * (i % 2 ? 1.0f : -1.0f);
 
     Procesador a, b;
     for (auto* p : { &a, &b })
@@ -169,5 +175,129 @@ TEST (Hostil, AfterABurstOfGarbageTheSoundComesBack)
             }
         }
     }
+}
+TEST (Hostil, BlocksWithOtherChannelCountsSoundAsSilenceOnTheMissingChannels)
+{
+    // A host that breaks the layout rule: the block's channels are processed
+    // and the prepared channels it lacks move on as silence, so the output
+    // equals that of a twin fed the same channels and silence for the rest.
+    // Channels beyond the prepared ones come out silent; peaks count only the
+    // block's own channels. Block lengths include 0 and more than prepared.
+    struct Caso
+    {
+        const char* nombre;
+        int preparados;
+        std::vector<int> canalesPorBloque;
+    };
+    const Caso casos[] = {
+        { "no channels into stereo", 2, { 0 } },
+        { "mono into stereo", 2, { 1 } },
+        { "stereo into mono", 1, { 2 } },
+        { "stereo, mono and none in turn into stereo", 2, { 2, 1, 0, 2, 0, 1 } },
+    };
+    const int longitudes[] = { 0, 1, 64, 512, 700, 37, 0, 1500, 256 };
+    constexpr int bloqueMaximo = 512;
+
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.nombre);
+        Procesador p, gemelo;
+        for (auto* proc : { &p, &gemelo })
+        {
+            banco::preparar (*proc, c.preparados, 48000.0, bloqueMaximo);
+            banco::fijar (*proc, id::mezcla, 70.0f);
+            banco::fijar (*proc, id::salida, -3.0f);
+        }
+        juce::Random azar (99);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 60; ++b)
+        {
+            const int canales = c.canalesPorBloque[(size_t) b % c.canalesPorBloque.size()];
+            const int n = longitudes[(size_t) b % std::size (longitudes)];
+            if (b == 20) // a ramp that runs through blocks without channels
+                for (auto* proc : { &p, &gemelo })
+                    banco::fijar (*proc, id::drive, 24.0f);
+
+            juce::AudioBuffer<float> bloque (canales, n), referencia (c.preparados, n);
+            referencia.clear();
+            for (int ch = 0; ch < canales; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    bloque.setSample (ch, i, azar.nextFloat() - 0.5f);
+                    if (ch < c.preparados)
+                        referencia.setSample (ch, i, bloque.getSample (ch, i));
+                }
+            const float picoAntes = p.nivelEntrada.load();
+
+            ASSERT_EQ (asignaciones::contar ([&] { p.processBlock (bloque, midi); }), 0) << "block " << b;
+            gemelo.processBlock (referencia, midi);
+
+            for (int ch = 0; ch < canales; ++ch)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (bloque.getSample (ch, i), ch < c.preparados ? referencia.getSample (ch, i) : 0.0f)
+                        << "block " << b << ", channel " << ch << ", sample " << i;
+            if (canales == 0 || n == 0)
+            {
+                EXPECT_LE (p.nivelEntrada.load(), picoAntes) << "block " << b;
+            }
+        }
+    }
+}
+
+TEST (Hostil, ANonFiniteParameterValueLeavesTheSoundAsTheLastFiniteValueMadeIt)
+{
+    // A host sends NaN or an infinity for one parameter for a few blocks, then
+    // a normal value again. The parameter makes of it what it makes (mostly
+    // the end of its range; a continuous parameter sent NaN holds NaN); the
+    // sound must be exactly that of a twin that was sent the value the
+    // parameter held where it was finite, and nothing where it was not.
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const char* const ids[] = { id::drive, id::caracter, id::mezcla, id::salida, id::compensar, id::techo };
+    constexpr int bloque = 256, bloques = 40, desde = 10, hasta = 14;
+
+    for (const char* idParam : ids)
+        for (float malo : { nan, inf, -inf })
+        {
+            SCOPED_TRACE (std::string (idParam) + " = " + std::to_string (malo));
+            Procesador p, gemelo;
+            for (auto* proc : { &p, &gemelo })
+            {
+                banco::preparar (*proc, 2, 48000.0, bloque);
+                banco::fijar (*proc, id::mezcla, 80.0f);
+            }
+            auto* parametro = p.parametros.getParameter (idParam);
+            auto* suyo = gemelo.parametros.getParameter (idParam);
+            const float bueno = parametro->getValue();
+
+            juce::Random azar (7);
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> a (2, bloque), b (2, bloque);
+            for (int k = 0; k < bloques; ++k)
+            {
+                if (k == desde)
+                {
+                    parametro->setValueNotifyingHost (malo);
+                    if (const float hecho = banco::leer (p, idParam); std::isfinite (hecho))
+                        suyo->setValueNotifyingHost (suyo->convertTo0to1 (hecho));
+                }
+                if (k == hasta)
+                    for (auto* x : { parametro, suyo })
+                        x->setValueNotifyingHost (bueno);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < bloque; ++i)
+                        a.setSample (ch, i, 1.5f * (azar.nextFloat() - 0.5f));
+                b.makeCopyOf (a, true);
+                p.processBlock (a, midi);
+                gemelo.processBlock (b, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < bloque; ++i)
+                    {
+                        ASSERT_TRUE (std::isfinite (a.getSample (ch, i)));
+                        ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
+                            << "block " << k << ", channel " << ch << ", sample " << i;
+                    }
+            }
+        }
 }
 } // namespace

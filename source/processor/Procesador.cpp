@@ -48,6 +48,8 @@ Procesador::Procesador (const fervox::nucleos::Funciones& conjunto)
     valorSalida = parametros.getRawParameterValue (id::salida);
     valorCompensar = parametros.getRawParameterValue (id::compensar);
     valorTecho = parametros.getRawParameterValue (id::techo);
+    ultimosAjustes = { valorDrive->load(),  valorCaracter->load(),         valorMezcla->load(),
+                       valorSalida->load(), valorCompensar->load() > 0.5f, valorTecho->load() > 0.5f };
 }
 
 const juce::String Procesador::getName() const

@@ -65,12 +65,13 @@ private:
         bool compensar, techo;
     };
 
-    Ajustes leerAjustes() const noexcept;
-    void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, const Ajustes& ajustes,
-                        float& picoEntrada, float& picoSalida) noexcept;
+    Ajustes leerAjustes() noexcept;
+    int canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept;
+    void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
+    void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
+                        float& picoSalida) noexcept;
     void saturar (float* const* alto, int canales, int muestras) noexcept;
-    void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, bool techo,
-                           float& picoSalida) noexcept;
+    void mezclarYTerminar (int presentes, int muestras, bool techo, float& picoSalida) noexcept;
     float* secoNuevo (int canal) noexcept;
     void avanzarSeco (int canal, int muestras) noexcept;
     void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
@@ -81,7 +82,11 @@ private:
     // times faster (see Sobremuestreador.h).
     std::unique_ptr<fervox::Sobremuestreador> sobremuestreo;
     const fervox::nucleos::Funciones& nucleos;
-    std::vector<float*> punteros;    // each channel at the start of a slice
+    // Each prepared channel at the start of a slice: into the host's buffer
+    // for the channels the block brings, into `relleno` (silence) for the
+    // ones it lacks, so every channel's filters and delay line move on alike.
+    std::vector<float*> punteros;
+    juce::AudioBuffer<float> relleno;
     std::vector<float> driveAlto;    // the drive gain per oversampled sample
     std::vector<float> caracterAlto; // 2 x caracter per oversampled sample
     // A slice's per-sample values, one row each.
@@ -115,6 +120,9 @@ private:
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;
+    // The last finite value read of each parameter (the defaults before any):
+    // a host or script that sends NaN or infinity leaves the sound as it was.
+    Ajustes ultimosAjustes;
     std::atomic<float>* valorDrive = nullptr;
     std::atomic<float>* valorCaracter = nullptr;
     std::atomic<float>* valorMezcla = nullptr;

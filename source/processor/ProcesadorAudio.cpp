@@ -28,6 +28,7 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     sobremuestreo = std::make_unique<fervox::Sobremuestreador> (canales, muestras, nucleos);
     setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
     punteros.assign ((size_t) canales, nullptr);
+    relleno.setSize (canales, muestras);
     driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     rampaTramo.setSize (filasTramo, muestras);
@@ -48,21 +49,58 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
     muestrasPreparadas = muestras;
 }
 
-Procesador::Ajustes Procesador::leerAjustes() const noexcept
+Procesador::Ajustes Procesador::leerAjustes() noexcept
 {
-    return { valorDrive->load(),  valorCaracter->load(),         valorMezcla->load(),
-             valorSalida->load(), valorCompensar->load() > 0.5f, valorTecho->load() > 0.5f };
+    // A non-finite value never reaches the audio path: the ramps, the delay
+    // lines and the DC blocker would keep it for good.
+    const auto finito = [] (const std::atomic<float>* valor, float ultimo)
+    {
+        const float v = valor->load();
+        return std::isfinite (v) ? v : ultimo;
+    };
+    auto& a = ultimosAjustes;
+    a.drive = finito (valorDrive, a.drive);
+    a.caracter = finito (valorCaracter, a.caracter);
+    a.mezcla = finito (valorMezcla, a.mezcla);
+    a.salida = finito (valorSalida, a.salida);
+    a.compensar = finito (valorCompensar, a.compensar ? 1.0f : 0.0f) > 0.5f;
+    a.techo = finito (valorTecho, a.techo ? 1.0f : 0.0f) > 0.5f;
+    return a;
+}
+
+int Procesador::canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    // The layout rule keeps the block's channels equal to the prepared ones; a
+    // host that breaks it gets silence on the channels we have no state for.
+    const int muestras = buffer.getNumSamples();
+    const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
+    const int presentes = std::min (entradas, (int) lineasSeco.size());
+    for (int ch = presentes; ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, muestras);
+    return presentes;
+}
+
+void Procesador::apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept
+{
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        if (ch < presentes)
+        {
+            punteros[(size_t) ch] = buffer.getWritePointer (ch, inicio);
+        }
+        else
+        {
+            relleno.clear (ch, 0, muestras);
+            punteros[(size_t) ch] = relleno.getWritePointer (ch);
+        }
+    }
 }
 
 void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals sinDenormales;
 
-    const int muestras = buffer.getNumSamples();
-    const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
-    for (int ch = entradas; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, muestras);
-
+    const int presentes = canalesPresentes (buffer);
     if (sobremuestreo == nullptr)
         return;
 
@@ -74,40 +112,41 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     if (!ajustes.compensar)
         rampaCompensacion.setTargetValue (1.0f);
 
-    // The layout rule keeps inputs equal to the prepared channels; a host that
-    // breaks it gets silence on the channels we have no state for.
-    const int canales = std::min (entradas, (int) lineasSeco.size());
-    for (int ch = canales; ch < entradas; ++ch)
-        buffer.clear (ch, 0, muestras);
-
     // A host that sends more than it announced is served in prepared-size slices.
+    const int muestras = buffer.getNumSamples();
     float picoEntrada = 0.0f, picoSalida = 0.0f;
     for (int inicio = 0; inicio < muestras; inicio += muestrasPreparadas)
-        procesarTramo (buffer, canales, inicio, std::min (muestrasPreparadas, muestras - inicio), ajustes, picoEntrada,
-                       picoSalida);
+    {
+        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
+        apuntarCanales (buffer, presentes, inicio, tramo);
+        procesarTramo (presentes, tramo, ajustes, picoEntrada, picoSalida);
+    }
 
     publicarTelemetria (picoEntrada, picoSalida, ajustes.compensar);
 }
 
-void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras,
-                                const Ajustes& ajustes, float& picoEntrada, float& picoSalida) noexcept
+void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
+                                float& picoSalida) noexcept
 {
-    // The clean input, kept in the dry delay line.
+    // The clean input, kept in the dry delay line. Only the block's own
+    // channels count towards the peaks and the levels.
+    const int canales = (int) punteros.size();
     for (int ch = 0; ch < canales; ++ch)
-        picoEntrada =
-            std::max (picoEntrada, nucleos.limpiar (buffer.getWritePointer (ch, inicio), secoNuevo (ch), muestras));
+    {
+        const float pico = nucleos.limpiar (punteros[(size_t) ch], secoNuevo (ch), muestras);
+        if (ch < presentes)
+            picoEntrada = std::max (picoEntrada, pico);
+    }
 
     // The compensation compares the first channel's RMS before and after the curve.
-    const auto nivelRms = [this, &buffer, canales, inicio, muestras]
+    const auto nivelRms = [this, presentes, muestras]
     {
-        return canales > 0 && muestras > 0
-                   ? (float) std::sqrt (nucleos.sumaCuadrados (buffer.getReadPointer (0, inicio), muestras) / muestras)
+        return presentes > 0 && muestras > 0
+                   ? (float) std::sqrt (nucleos.sumaCuadrados (punteros[0], muestras) / muestras)
                    : 0.0f;
     };
     const float rmsEntrada = nivelRms();
 
-    for (int ch = 0; ch < canales; ++ch)
-        punteros[(size_t) ch] = buffer.getWritePointer (ch, inicio);
     float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
     saturar (alto, canales, muestras);
     sobremuestreo->bajar (punteros.data(), muestras);
@@ -117,7 +156,7 @@ void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, i
     if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
         rampaCompensacion.setTargetValue (std::clamp (rmsEntrada / rmsHumedo, compensacionMinima, compensacionMaxima));
 
-    mezclarYTerminar (buffer, canales, inicio, muestras, ajustes.techo, picoSalida);
+    mezclarYTerminar (presentes, muestras, ajustes.techo, picoSalida);
 }
 
 void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
@@ -195,8 +234,7 @@ void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
     }
 }
 
-void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, int inicio, int muestras, bool techo,
-                                   float& picoSalida) noexcept
+void Procesador::mezclarYTerminar (int presentes, int muestras, bool techo, float& picoSalida) noexcept
 {
     llenarFila (rampaMezcla, filaMezcla, muestras);
     llenarFila (rampaSalida, filaSalida, muestras);
@@ -210,13 +248,13 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
     const float* const gComp = rampaTramo.getReadPointer (filaCompensacion);
     float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
 
-    for (int ch = 0; ch < canales; ++ch)
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
-        float* muestra = buffer.getWritePointer (ch, inicio);
         const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
-        picoSalida = std::max (picoSalida, nucleos.terminar (muestra, seco, w, gComp, muestras, diferencias, tablaDc,
-                                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
-                                                             gSalida, techo));
+        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, w, gComp, muestras, diferencias, tablaDc,
+                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch], gSalida, techo);
+        if (ch < presentes)
+            picoSalida = std::max (picoSalida, pico);
         avanzarSeco (ch, muestras);
     }
 }
@@ -228,27 +266,26 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
     // keeps the track in time with every other one.
     juce::ScopedNoDenormals sinDenormales;
 
+    const int presentes = canalesPresentes (buffer);
     const int muestras = buffer.getNumSamples();
-    const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
-    const int canales = std::min (entradas, (int) lineasSeco.size());
-    for (int ch = canales; ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, muestras);
-
     float picoEntrada = 0.0f, picoSalida = 0.0f;
-    for (int inicio = 0; canales > 0 && inicio < muestras; inicio += muestrasPreparadas)
+    for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
     {
         const int tramo = std::min (muestrasPreparadas, muestras - inicio);
-        for (int ch = 0; ch < canales; ++ch)
+        apuntarCanales (buffer, presentes, inicio, tramo);
+        for (int ch = 0; ch < (int) punteros.size(); ++ch)
         {
-            float* datos = buffer.getWritePointer (ch, inicio);
-            picoEntrada = std::max (picoEntrada, nucleos.limpiar (datos, secoNuevo (ch), tramo));
+            float* datos = punteros[(size_t) ch];
+            const float pico = nucleos.limpiar (datos, secoNuevo (ch), tramo);
             const float* retrasado = lineasSeco[(size_t) ch].data();
-            for (int i = 0; i < tramo; ++i)
-            {
-                datos[i] = retrasado[i];
-                picoSalida = std::max (picoSalida, std::abs (datos[i]));
-            }
+            std::copy (retrasado, retrasado + tramo, datos);
             avanzarSeco (ch, tramo);
+            if (ch < presentes)
+            {
+                picoEntrada = std::max (picoEntrada, pico);
+                for (int i = 0; i < tramo; ++i)
+                    picoSalida = std::max (picoSalida, std::abs (datos[i]));
+            }
         }
     }
 

@@ -8,7 +8,12 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace anfitrion
 {
@@ -34,7 +39,10 @@ inline const ParametroVisto tabla[] = {
 
 constexpr int latencia = 61;
 
-inline float normalizado (const ParametroVisto& p, float valor) { return (valor - p.minimo) / (p.maximo - p.minimo); }
+inline float normalizado (const ParametroVisto& p, float valor)
+{
+    return (valor - p.minimo) / (p.maximo - p.minimo);
+}
 
 using bloques::procesar;
 
@@ -44,5 +52,64 @@ inline std::vector<std::vector<float>> impulso (int canales, int muestras, int d
     for (auto& canal : s)
         canal[(size_t) donde] = 1.0f;
     return s;
+}
+
+// A normalised value no host should send, and what a twin instance is sent
+// instead for the same sound: an infinity is the end of the range, and NaN
+// (equivalente NaN) is as if nothing had been sent.
+struct NoFinito
+{
+    const char* nombre;
+    float enviado, equivalente;
+};
+inline const NoFinito noFinitos[] = {
+    { "NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() },
+    { "+infinity", std::numeric_limits<float>::infinity(), 1.0f },
+    { "-infinity", -std::numeric_limits<float>::infinity(), 0.0f },
+};
+
+// For every parameter and every such value: two fresh instances from `crear`
+// (each with fijar (index into tabla, normalised value) and procesar (block in
+// place)) run the same noise; one is sent the value for a few blocks, the
+// other its equivalent, then both their default again. Every output sample
+// must be finite and the two must agree exactly.
+template <typename Crear>
+void sonidoComoElGemelo (Crear crear)
+{
+    constexpr int bloque = 256, bloques = 40, desde = 10, hasta = 14;
+    for (int indice = 0; indice < (int) std::size (tabla); ++indice)
+        for (const auto& malo : noFinitos)
+        {
+            SCOPED_TRACE (std::string (tabla[indice].id) + " = " + malo.nombre);
+            auto a = crear();
+            auto b = crear();
+            ASSERT_TRUE (a != nullptr && b != nullptr);
+            juce::Random azar (7);
+            std::vector<std::vector<float>> x (2, std::vector<float> (bloque)), y;
+            for (int k = 0; k < bloques; ++k)
+            {
+                if (k == desde)
+                {
+                    a->fijar (indice, malo.enviado);
+                    if (!std::isnan (malo.equivalente))
+                        b->fijar (indice, malo.equivalente);
+                }
+                if (k == hasta)
+                    for (auto* i : { a.get(), b.get() })
+                        i->fijar (indice, normalizado (tabla[indice], tabla[indice].defecto));
+                for (auto& canal : x)
+                    for (auto& v : canal)
+                        v = 1.5f * (azar.nextFloat() - 0.5f);
+                y = x;
+                a->procesar (x);
+                b->procesar (y);
+                for (size_t ch = 0; ch < x.size(); ++ch)
+                    for (size_t i = 0; i < x[ch].size(); ++i)
+                    {
+                        ASSERT_TRUE (std::isfinite (x[ch][i])) << "block " << k << ", sample " << i;
+                        ASSERT_EQ (x[ch][i], y[ch][i]) << "block " << k << ", channel " << ch << ", sample " << i;
+                    }
+            }
+        }
 }
 } // namespace anfitrion

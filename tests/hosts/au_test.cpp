@@ -213,6 +213,34 @@ TEST (EntradaAU, RendersUpToTheMaximumFramesWithTheLatencyAlsoWhenBypassed)
             ASSERT_EQ (canal[n], n == (size_t) anfitrion::latencia ? 1.0f : 0.0f) << n;
 }
 
+TEST (EntradaAU, NonFiniteParameterValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
+{
+    // The host's float goes straight into the parameter call, in the
+    // parameter's own units.
+    struct Instancia
+    {
+        Unidad u { "Fervox_808AUFactory" };
+        void fijar (int indice, float normalizado)
+        {
+            const auto& t = tabla[indice];
+            u.fijar (t.numero, t.minimo + normalizado * (t.maximo - t.minimo));
+        }
+        void procesar (std::vector<std::vector<float>>& bloque)
+        {
+            u.procesar (bloque, (std::uint32_t) bloque[0].size());
+        }
+    };
+    anfitrion::sonidoComoElGemelo (
+        []
+        {
+            auto i = std::make_unique<Instancia>();
+            const bool lista = i->u.valida() &&
+                               i->u.escribir (propMaximoMuestras, std::uint32_t { 256 }) == auSinError &&
+                               i->u.formato (48000.0, 2, 2) == auSinError && i->u.inicializar() == auSinError;
+            return lista ? std::move (i) : nullptr;
+        });
+}
+
 TEST (EntradaAU, StateTravelsUnderItsKeyAndInstancesStayApart)
 {
     Unidad a ("JuceAUFactory"), b ("Fervox_808AUFactory");
@@ -231,8 +259,9 @@ TEST (EntradaAU, StateTravelsUnderItsKeyAndInstancesStayApart)
     EXPECT_EQ (b.escribir (propEstado, EstadoGuardadoAU { "otraClave", bytes.data(), (std::uint32_t) bytes.size() }),
                auErrArgumento);
     EXPECT_FLOAT_EQ (b.parametro (tabla[0].numero), 12.0f);
-    ASSERT_EQ (b.escribir (propEstado, EstadoGuardadoAU { "jucePluginState", bytes.data(), (std::uint32_t) bytes.size() }),
-               auSinError);
+    ASSERT_EQ (
+        b.escribir (propEstado, EstadoGuardadoAU { "jucePluginState", bytes.data(), (std::uint32_t) bytes.size() }),
+        auSinError);
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR (b.parametro (tabla[i].numero), guardados[i], 1e-4f) << tabla[i].id;
 }

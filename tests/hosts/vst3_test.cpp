@@ -44,6 +44,25 @@ void fijar (juce::AudioPluginInstance& p, const anfitrion::ParametroVisto& visto
     porNumero (p, visto.numero)->setValueNotifyingHost (anfitrion::normalizado (visto, valor));
 }
 
+TEST (Vst3, NonFiniteParameterValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
+{
+    struct Instancia
+    {
+        std::unique_ptr<juce::AudioPluginInstance> p = cargar (48000.0, 256);
+        void fijar (int indice, float normalizado)
+        {
+            porNumero (*p, tabla[indice].numero)->setValueNotifyingHost (normalizado);
+        }
+        void procesar (std::vector<std::vector<float>>& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
+    };
+    anfitrion::sonidoComoElGemelo (
+        []
+        {
+            auto i = std::make_unique<Instancia>();
+            return i->p != nullptr ? std::move (i) : nullptr;
+        });
+}
+
 TEST (Vst3, PresentsItsIdentityAndTheSixParametersUnderTheirNumbers)
 {
     auto p = cargar();
@@ -134,8 +153,8 @@ TEST (Vst3, AutomationByNumberLandsOnItsParameterOnly)
         ASSERT_NE (parametro, nullptr);
         parametro->setValueNotifyingHost (0.0f);
         for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR (p->getParameters()[i]->getValue(), i == objetivo ? 0.0f : p->getParameters()[i]->getDefaultValue(),
-                         1e-6f)
+            EXPECT_NEAR (p->getParameters()[i]->getValue(),
+                         i == objetivo ? 0.0f : p->getParameters()[i]->getDefaultValue(), 1e-6f)
                 << tabla[i].id;
         parametro->setValueNotifyingHost (parametro->getDefaultValue());
     }
@@ -146,7 +165,7 @@ TEST (Vst3, TwoInstancesRunIndependently)
     auto a = cargar(), b = cargar();
     ASSERT_NE (a, nullptr);
     ASSERT_NE (b, nullptr);
-    fijar (*a, tabla[2], 0.0f);  // mezcla
+    fijar (*a, tabla[2], 0.0f);   // mezcla
     fijar (*a, tabla[3], -24.0f); // salida
     EXPECT_NEAR (b->getParameters()[2]->getValue(), 1.0f, 1e-6f);
 
@@ -155,7 +174,8 @@ TEST (Vst3, TwoInstancesRunIndependently)
         seno[0][(size_t) i] = seno[1][(size_t) i] = 0.5f * std::sin (0.05f * (float) i);
     const auto salidaA = anfitrion::procesar (*a, seno, 512);
     const auto salidaB = anfitrion::procesar (*b, seno, 512);
-    const auto pico = [] (const std::vector<float>& x, size_t desde) {
+    const auto pico = [] (const std::vector<float>& x, size_t desde)
+    {
         float m = 0.0f;
         for (size_t i = desde; i < x.size(); ++i)
             m = std::max (m, std::abs (x[i]));
