@@ -7,10 +7,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <type_traits>
-
 
 namespace
 {
@@ -18,7 +18,10 @@ constexpr const char* claveEstado = "jucePluginState";
 constexpr std::uint32_t maximoMuestrasInicial = 1156; // the component model's usual default slice
 
 // Hosts store automation under these numbers: the ID's string hash without its top bit.
-std::uint32_t numeroDeParametro (const juce::String& id) { return (std::uint32_t) id.hashCode() & 0x7fffffffu; }
+std::uint32_t numeroDeParametro (const juce::String& id)
+{
+    return (std::uint32_t) id.hashCode() & 0x7fffffffu;
+}
 
 template <size_t N>
 void copiarTexto (char (&destino)[N], const juce::String& texto)
@@ -36,7 +39,8 @@ struct InstanciaAU
     std::uint32_t canalesEntrada = 2, canalesSalida = 2;
     std::uint32_t maximoMuestras = maximoMuestrasInicial;
     bool inicializada = false;
-    bool anulada = false;
+    // Written on the host's property thread, read on its render thread.
+    std::atomic<bool> anulada { false };
     juce::MemoryBlock estado;
     juce::MidiBuffer midi;
 };
@@ -50,7 +54,10 @@ struct RegistroAU
 };
 static_assert (std::is_standard_layout_v<RegistroAU>);
 
-InstanciaAU& instancia (void* propio) { return *reinterpret_cast<RegistroAU*> (propio)->instancia; }
+InstanciaAU& instancia (void* propio)
+{
+    return *reinterpret_cast<RegistroAU*> (propio)->instancia;
+}
 
 EstadoAU abrir (void* propio, void*)
 {
@@ -82,7 +89,7 @@ EstadoAU inicializar (void* propio)
     juce::AudioProcessor::BusesLayout capa;
     capa.inputBuses.add (conjunto (yo.canalesEntrada));
     capa.outputBuses.add (conjunto (yo.canalesSalida));
-    if (! yo.procesador->setBusesLayout (capa))
+    if (!yo.procesador->setBusesLayout (capa))
         return auErrFormato;
 
     yo.procesador->setRateAndBufferSizeDetails (yo.frecuencia, (int) yo.maximoMuestras);
@@ -185,8 +192,8 @@ EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
             info.minimo = p->getNormalisableRange().start;
             info.maximo = p->getNormalisableRange().end;
             info.defecto = p->convertFrom0to1 (p->getDefaultValue());
-            info.banderas = banderaLegible | banderaEscribible | (p->isAutomatable() ? banderaAutomatizable : 0u)
-                            | (p->isBoolean() ? banderaBooleano : 0u);
+            info.banderas = banderaLegible | banderaEscribible | (p->isAutomatable() ? banderaAutomatizable : 0u) |
+                            (p->isBoolean() ? banderaBooleano : 0u);
             return entregar (&info, 1, datos, tamano);
         }
         case propFormato:
@@ -206,7 +213,8 @@ EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
             const ConfiguracionCanalesAU admitidas[] = { { 1, 1 }, { 2, 2 } };
             return entregar (admitidas, 2, datos, tamano);
         }
-        case propMaximoMuestras: return entregar (&yo.maximoMuestras, 1, datos, tamano);
+        case propMaximoMuestras:
+            return entregar (&yo.maximoMuestras, 1, datos, tamano);
         case propCola:
         {
             const double cola = proc.getTailLengthSeconds();
@@ -214,7 +222,7 @@ EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
         }
         case propAnularEfecto:
         {
-            const std::uint32_t anulada = yo.anulada ? 1 : 0;
+            const std::uint32_t anulada = yo.anulada.load() ? 1 : 0;
             return entregar (&anulada, 1, datos, tamano);
         }
         case propPresetsFabrica:
@@ -241,7 +249,8 @@ EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
             *tamano = sizeof (TextoParametroAU);
             return auSinError;
         }
-        default: return auErrPropiedad;
+        default:
+            return auErrPropiedad;
     }
 }
 
@@ -255,9 +264,8 @@ EstadoAU infoPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
     if (tamano != nullptr)
         *tamano = medida;
     if (escribible != nullptr)
-        *escribible = (id == propEstado || id == propFormato || id == propMaximoMuestras || id == propAnularEfecto)
-                          ? 1
-                          : 0;
+        *escribible =
+            (id == propEstado || id == propFormato || id == propMaximoMuestras || id == propAnularEfecto) ? 1 : 0;
     return auSinError;
 }
 
@@ -309,17 +317,18 @@ EstadoAU escribirPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito
             const auto* anulada = recibir<std::uint32_t> (datos, tamano);
             if (anulada == nullptr)
                 return auErrArgumento;
-            yo.anulada = *anulada != 0;
+            yo.anulada.store (*anulada != 0);
             return auSinError;
         }
-        default: return auErrPropiedad;
+        default:
+            return auErrPropiedad;
     }
 }
 
 EstadoAU procesar (void* propio, std::uint32_t*, const void*, std::uint32_t muestras, ListaBuffersAU* lista)
 {
     auto& yo = instancia (propio);
-    if (! yo.inicializada)
+    if (!yo.inicializada)
         return auErrNoInicializado;
     if (muestras > yo.maximoMuestras)
         return auErrDemasiadasMuestras;
@@ -337,7 +346,7 @@ EstadoAU procesar (void* propio, std::uint32_t*, const void*, std::uint32_t mues
 
     juce::AudioBuffer<float> buffer (canales, (int) lista->cuantos, (int) muestras);
     const juce::ScopedLock bloqueo (yo.procesador->getCallbackLock());
-    if (yo.anulada)
+    if (yo.anulada.load())
         yo.procesador->processBlockBypassed (buffer, yo.midi);
     else
         yo.procesador->processBlock (buffer, yo.midi);
@@ -355,16 +364,26 @@ MetodoAU buscar (std::int16_t selector)
 {
     switch (selector)
     {
-        case selInicializar: return metodo (inicializar);
-        case selDesinicializar: return metodo (desinicializar);
-        case selInfoPropiedad: return metodo (infoPropiedad);
-        case selLeerPropiedad: return metodo (leerPropiedad);
-        case selEscribirPropiedad: return metodo (escribirPropiedad);
-        case selLeerParametro: return metodo (leerParametro);
-        case selEscribirParametro: return metodo (escribirParametro);
-        case selReiniciar: return metodo (reiniciar);
-        case selProcesar: return metodo (procesar);
-        default: return nullptr;
+        case selInicializar:
+            return metodo (inicializar);
+        case selDesinicializar:
+            return metodo (desinicializar);
+        case selInfoPropiedad:
+            return metodo (infoPropiedad);
+        case selLeerPropiedad:
+            return metodo (leerPropiedad);
+        case selEscribirPropiedad:
+            return metodo (escribirPropiedad);
+        case selLeerParametro:
+            return metodo (leerParametro);
+        case selEscribirParametro:
+            return metodo (escribirParametro);
+        case selReiniciar:
+            return metodo (reiniciar);
+        case selProcesar:
+            return metodo (procesar);
+        default:
+            return nullptr;
     }
 }
 
@@ -374,14 +393,17 @@ InterfazPluginAU* crear (const DescripcionComponenteAU*)
 }
 } // namespace
 
-extern "C" {
-__attribute__ ((visibility ("default"))) InterfazPluginAU* JuceAUFactory (const DescripcionComponenteAU* descripcion)
+extern "C"
 {
-    return crear (descripcion);
-}
+    __attribute__ ((visibility ("default"))) InterfazPluginAU*
+    JuceAUFactory (const DescripcionComponenteAU* descripcion)
+    {
+        return crear (descripcion);
+    }
 
-__attribute__ ((visibility ("default"))) InterfazPluginAU* Fervox_808AUFactory (const DescripcionComponenteAU* descripcion)
-{
-    return crear (descripcion);
-}
+    __attribute__ ((visibility ("default"))) InterfazPluginAU*
+    Fervox_808AUFactory (const DescripcionComponenteAU* descripcion)
+    {
+        return crear (descripcion);
+    }
 }
