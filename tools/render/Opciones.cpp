@@ -255,9 +255,10 @@ Usage:
   fervox-render --demo -o FOLDER
   fervox-render [--state-in FILE] [parameters] --state-out FILE
 
-Inputs are WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo, at any sample rate;
-the output keeps the rate, the channels and the length. With several inputs,
--o names a folder and each output takes its input's name.
+Inputs are WAV, AIFF, FLAC, Ogg Vorbis or MP3, mono or stereo, at any sample
+rate, recognised by their content; the output keeps the rate, the channels and
+the length. With several inputs, -o names a folder and each output takes its
+input's name.
 
 Parameters (in the plug-in's units, limited and snapped as a host would):
   --drive DB          0 to 30 dB, steps of 0.1          (default 12)

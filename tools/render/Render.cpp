@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "Mp3.h"
 #include "processor/Anfitrion.h"
 
 #include <algorithm>
@@ -40,8 +41,11 @@ juce::AudioFormatManager& formatos()
 
 std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
 {
-    // By content, not by name: every known format is asked in turn.
-    return std::unique_ptr<juce::AudioFormatReader> (formatos().createReaderFor (archivo.createInputStream()));
+    // By content, not by name: every known format is asked in turn, MP3 last.
+    std::unique_ptr<juce::AudioFormatReader> lector (formatos().createReaderFor (archivo.createInputStream()));
+    if (lector != nullptr && lector->getFormatName() == juce::MP3AudioFormat().getFormatName())
+        return mp3::abrir (archivo);
+    return lector;
 }
 
 void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
@@ -240,23 +244,39 @@ std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& d
                                 { return flujo.write (datos.getData(), datos.getSize()); });
 }
 
-std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras)
+namespace
+{
+// The reader for an input that can be rendered, or null and the reason in `error`.
+std::unique_ptr<juce::AudioFormatReader> abrirEntrada (const juce::File& entrada, std::string& error)
 {
     const auto nombre = entrada.getFullPathName().toStdString();
     if (!entrada.existsAsFile())
-        return entrada.isDirectory() ? nombre + " is a folder, not an audio file" : nombre + " does not exist";
+    {
+        error = entrada.isDirectory() ? nombre + " is a folder, not an audio file" : nombre + " does not exist";
+        return nullptr;
+    }
 
     auto lector = abrir (entrada);
     if (lector == nullptr)
-        return "cannot read " + nombre + ": not a WAV, AIFF, FLAC or Ogg Vorbis file that can be opened";
-    if (lector->numChannels != 1 && lector->numChannels != 2)
-        return nombre + " has " + std::to_string (lector->numChannels) +
-               " channels; only mono and stereo files can be rendered";
-    if (!(lector->sampleRate >= 8000.0 && lector->sampleRate <= 768000.0))
-        return nombre + " has an unusable sample rate (" + std::to_string (lector->sampleRate) + " Hz)";
-    if (muestras != nullptr)
+        error = "cannot read " + nombre + ": not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file that can be opened";
+    else if (lector->numChannels != 1 && lector->numChannels != 2)
+        error = nombre + " has " + std::to_string (lector->numChannels) +
+                " channels; only mono and stereo files can be rendered";
+    else if (!(lector->sampleRate >= 8000.0 && lector->sampleRate <= 768000.0))
+        error = nombre + " has an unusable sample rate (" + std::to_string (lector->sampleRate) + " Hz)";
+    else
+        return lector;
+    return nullptr;
+}
+} // namespace
+
+std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras)
+{
+    std::string error;
+    const auto lector = abrirEntrada (entrada, error);
+    if (lector != nullptr && muestras != nullptr)
         *muestras = lector->lengthInSamples;
-    return {};
+    return error;
 }
 
 std::string renderizarArchivo (const juce::File& entrada, const juce::File& salida, const Escritura& escritura,
@@ -264,11 +284,10 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
                                const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
                                Resumen& resumen, const Avance& avance)
 {
-    if (auto error = comprobarEntrada (entrada); !error.empty())
-        return error;
-    auto lector = abrir (entrada);
+    std::string problema;
+    const auto lector = abrirEntrada (entrada, problema);
     if (lector == nullptr)
-        return "cannot read " + entrada.getFullPathName().toStdString();
+        return problema;
 
     const auto inicio = juce::Time::getMillisecondCounterHiRes();
     const int canales = (int) lector->numChannels;

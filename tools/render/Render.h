@@ -95,6 +95,6 @@ std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras =
 
 juce::AudioFormatManager& formatos();
 
-// A reader for a WAV, AIFF, FLAC or Ogg Vorbis file, recognised by its content; null if none fits.
+// A reader for a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file, recognised by its content; null if none fits.
 std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo);
 } // namespace render
