@@ -290,6 +290,8 @@ Running:
                       default settings and at the four characters, and draw
                       fervox-demo.png (curves, waveforms, spectra) into -o FOLDER
   -h, --help          this text
+  --                  every argument after it is an input, even one starting
+                      with a dash
 
 A progress bar appears on standard error when it is a terminal; each file gets
 a one-line summary on standard output. Outputs are written to a temporary file
