@@ -2,12 +2,14 @@
 # Installs the packages, builds in Release and installs for the current user:
 # VST3 in ~/.vst3, LV2 in ~/.lv2, the standalone program as ~/.local/bin/fervox-808
 # and the file renderer as ~/.local/bin/fervox-render; then renders the demo
-# into ~/fervox-808-demo.
+# into ~/fervox-808-demo. Says so when the fervox-808 package (or any copy in
+# the system folders) is installed too, since hosts would then find both.
+# FERVOX_BUILD names another build folder than build/.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
 
-build="$raiz/build"
+build="${FERVOX_BUILD:-$raiz/build}"
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)" --target Fervox808_VST3 Fervox808_LV2 Fervox808_Standalone fervox-render
 
@@ -34,3 +36,25 @@ echo
 echo "Listen to the demo's sounds in $demo (fervox-demo-entrada.wav is the dry loop,"
 echo "fervox-demo-defecto.wav the default settings, then suave, calido, duro and clip)"
 echo "and look at the picture $demo/fervox-demo.png"
+
+# Copies in the system folders, from the fervox-808 package or by hand: the same
+# plug-ins under the same identity, and the same program names.
+sistema=()
+for f in "/usr/lib/vst3/Fervox 808.vst3" "/usr/lib/lv2/Fervox 808.lv2" /usr/bin/fervox-808 /usr/bin/fervox-render; do
+    [ -e "$f" ] && sistema+=("$f")
+done
+if [ ${#sistema[@]} -gt 0 ]; then
+    origen="installed system-wide"
+    dpkg-query -W -f='${Status}' fervox-808 2>/dev/null | grep -q "install ok installed" &&
+        origen="installed system-wide by the fervox-808 package"
+    echo
+    echo "Warning: Fervox 808 is also ${origen}:"
+    printf '  %s\n' "${sistema[@]}"
+    echo "Hosts will find two copies of the plug-in under the same identity and may load"
+    echo "either. The shell runs whichever fervox-render and fervox-808 come first in PATH;"
+    echo "now: $(command -v fervox-render || echo "none in PATH")."
+    echo "Keep one: remove the per-user copies with"
+    echo "  rm -r \"$HOME/.vst3/Fervox 808.vst3\" \"$HOME/.lv2/Fervox 808.lv2\" $HOME/.local/bin/fervox-808 $HOME/.local/bin/fervox-render"
+    echo "or the package with"
+    echo "  sudo apt remove fervox-808"
+fi
