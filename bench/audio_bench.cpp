@@ -4,6 +4,7 @@
 // per frame and the multiple of real time.
 
 #include "processor/Anfitrion.h"
+#include "processor/Compensacion.h"
 #include "processor/Nucleos.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
@@ -144,14 +145,15 @@ BENCHMARK (sobremuestreoPropio)
 // stereo block of 512 at the defaults (kernel set: the widest): the held
 // curve over the 4x block for each segment, the mix and finish (fully wet,
 // unity gain, ceiling on), the input cleaning with its dry copy, and the
-// compensation's two sums of squares. Reported per host frame, like the rest.
+// compensation's level detectors and gain (on the first channel only, as in
+// processBlock). Reported per host frame, like the rest.
 enum Etapa
 {
     curva55,
     curva20,
     terminar,
     limpiar,
-    sumas
+    compensacion
 };
 
 void etapa (benchmark::State& state, Etapa etapa)
@@ -165,11 +167,14 @@ void etapa (benchmark::State& state, Etapa etapa)
     for (int i = 0; i < bloque; ++i)
         filas.setSample (0, i, 1.0f + 0.001f * (float) i / bloque); // the compensation, ramping
     const auto tabla = fervox::primerorden::Tabla::para (0.99895);
-    float xPrevio[2] = {}, yPrevio[2] = {};
+    float xPrevio[2] = {};
+    double yPrevio[2] = {};
+    fervox::Compensacion comp;
+    comp.preparar (48000.0, bloque);
 
     for (auto _ : state)
     {
-        for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < (etapa == compensacion ? 1 : 2); ++ch)
             switch (etapa)
             {
                 case curva55:
@@ -187,8 +192,10 @@ void etapa (benchmark::State& state, Etapa etapa)
                     benchmark::DoNotOptimize (
                         k.limpiar (buffer.getWritePointer (ch), seco.getWritePointer (ch, 61), bloque));
                     break;
-                case sumas:
-                    benchmark::DoNotOptimize (k.sumaCuadrados (buffer.getReadPointer (0), bloque));
+                case compensacion:
+                    comp.medirEntrada (k, seco.getReadPointer (0), bloque);
+                    comp.medirHumedo (k, buffer.getReadPointer (0), bloque);
+                    comp.seguir (k, true, filas.getWritePointer (2), bloque);
                     break;
             }
         benchmark::ClobberMemory();
@@ -199,7 +206,7 @@ BENCHMARK_CAPTURE (etapa, curva55, curva55)->ArgName ("nucleos")->Arg (9);
 BENCHMARK_CAPTURE (etapa, curva20, curva20)->ArgName ("nucleos")->Arg (9);
 BENCHMARK_CAPTURE (etapa, terminar, terminar)->ArgName ("nucleos")->Arg (9);
 BENCHMARK_CAPTURE (etapa, limpiar, limpiar)->ArgName ("nucleos")->Arg (9);
-BENCHMARK_CAPTURE (etapa, sumas, sumas)->ArgName ("nucleos")->Arg (9);
+BENCHMARK_CAPTURE (etapa, compensacion, compensacion)->ArgName ("nucleos")->Arg (9);
 } // namespace
 
 int main (int argc, char** argv)

@@ -211,16 +211,15 @@ TEST (Audio, CompensationMatchesLevelsWithinItsLimits)
         banco::preparar (p, 2, fs, 512);
 
         const auto seno = banco::generar (
-            2, 24000, [&] (int, int i) { return c.amplitud * (float) std::sin (2.0 * pi * 441.0 * i / fs); });
+            2, 48000, [&] (int, int i) { return c.amplitud * (float) std::sin (2.0 * pi * 441.0 * i / fs); });
         banco::procesar (p, seno, 512);
         EXPECT_NEAR (p.compensacionDb.load(), c.esperadaDb, c.tolerancia);
 
-        // Silence holds the last value instead of pumping (once the ramp has
-        // reached the target of the block where the signal ended).
-        banco::asentar (p, 2, 512, 4800);
+        // Silence holds the last value instead of pumping: both levels fade
+        // together, so the target stays where the signal left it.
         const float antes = p.compensacionDb.load();
-        banco::asentar (p, 2, 512, 24000);
-        EXPECT_EQ (p.compensacionDb.load(), antes);
+        banco::asentar (p, 2, 512, 48000);
+        EXPECT_NEAR (p.compensacionDb.load(), antes, 1e-3f);
     }
 }
 
@@ -245,7 +244,7 @@ TEST (Audio, TurningCompensationOffRampsItToUnityInFiftyMilliseconds)
         banco::fijar (p, id::drive, 30.0f);
         banco::fijar (p, id::caracter, 0.0f);
         banco::preparar (p, 2, fs, 240);
-        banco::procesar (p, banco::generar (2, 24000, [] (int, int i) { return 0.001f * (float) std::sin (0.06 * i); }),
+        banco::procesar (p, banco::generar (2, 48000, [] (int, int i) { return 0.001f * (float) std::sin (0.06 * i); }),
                          240);
         ASSERT_NEAR (p.compensacionDb.load(), 20.0f * std::log10 (0.05f), 1e-3f);
 

@@ -1,13 +1,14 @@
 // The per-sample kernels around the oversampled core against plain sequential
 // references, for every kernel set this processor can run: the first-order
-// recursion (DC blocker, fractional delay), input cleaning, the sums of
-// squares for the compensation, ramp steps, and the mix and finish stage.
+// recursion (DC blocker, fractional delay), input cleaning, the compensation's
+// level detectors, ramp steps, and the mix and finish stage.
 
 #include "processor/Nucleos.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -51,7 +52,7 @@ TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
                 const auto u = ruido (n, n + 1);
                 const auto tabla = fervox::primerorden::Tabla::para (caso.c);
                 std::vector<float> y ((size_t) n);
-                float estado = 0.75f;
+                double estado = 0.75;
                 k->primerOrden (u.data(), y.data(), n, tabla, estado);
 
                 double esperado = 0.75;
@@ -95,17 +96,41 @@ TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThe
         }
 }
 
-TEST (Nucleos, SumOfSquaresIsFloatSquaresSummedInDouble)
+TEST (Nucleos, CompensationDetectorsAreThePlainExpressionsBitForBit)
 {
+    // Weighted squares, and the target gain as a limited square root of the
+    // levels' ratio, which reports any level at or below silence (where the
+    // target must hold) instead of using it.
+    constexpr float silencio = 1e-10f, minimo = 0.05f, maximo = 4.0f;
     for (const auto* k : fervox::nucleos::disponibles())
         for (const int n : longitudes)
         {
             SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
             const auto x = ruido (n, 7 * n + 3);
-            double esperada = 0.0;
-            for (const float v : x)
-                esperada += (double) (v * v);
-            EXPECT_NEAR (k->sumaCuadrados (x.data(), n), esperada, 1e-12 * std::max (1.0, esperada));
+            std::vector<float> u ((size_t) n), esperada ((size_t) n);
+            k->cuadrados (x.data(), u.data(), n, 0.002f);
+            for (int i = 0; i < n; ++i)
+                esperada[(size_t) i] = 0.002f * (x[(size_t) i] * x[(size_t) i]);
+            EXPECT_EQ (std::memcmp (u.data(), esperada.data(), u.size() * sizeof (float)), 0);
+
+            // Levels whose ratio lands below, inside and above the limits.
+            std::vector<float> e ((size_t) n), h ((size_t) n), t ((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                e[(size_t) i] = 0.01f + std::abs (x[(size_t) i]);
+                h[(size_t) i] = e[(size_t) i] * (0.001f + 30.0f * (float) (i % 5) / 4.0f);
+                esperada[(size_t) i] = std::clamp (std::sqrt (e[(size_t) i] / h[(size_t) i]), minimo, maximo);
+            }
+            EXPECT_TRUE (k->objetivos (e.data(), h.data(), t.data(), n, silencio, minimo, maximo));
+            EXPECT_EQ (std::memcmp (t.data(), esperada.data(), t.size() * sizeof (float)), 0);
+
+            for (int silenciosa = 0; silenciosa < n; silenciosa += std::max (1, n / 3))
+            {
+                auto callado = h;
+                callado[(size_t) silenciosa] = silencio;
+                EXPECT_FALSE (k->objetivos (e.data(), callado.data(), t.data(), n, silencio, minimo, maximo))
+                    << silenciosa;
+            }
         }
 }
 
@@ -117,7 +142,10 @@ TEST (Nucleos, RampStepsAreThePlainExpressionBitForBit)
     {
         float desde, hasta;
         int pasos;
-    } rampas[] = { { 1.0f, 0.5f, 2400 }, { -3.0f, 7.25f, 1440 }, { 0.707f, 0.7071f, 4800 } };
+        int primero;
+    } rampas[] = {
+        { 1.0f, 0.5f, 2400, 1 }, { -3.0f, 7.25f, 1440, 1 }, { 0.707f, 0.7071f, 4800, 1 }, { 0.25f, 1.0f, 9600, 7013 }
+    };
     for (const auto* k : fervox::nucleos::disponibles())
         for (const auto& r : rampas)
             for (const int n : longitudes)
@@ -126,8 +154,8 @@ TEST (Nucleos, RampStepsAreThePlainExpressionBitForBit)
                 const float paso = (r.hasta - r.desde) / (float) r.pasos;
                 std::vector<float> esperada ((size_t) n + 1), escrita ((size_t) n + 1, -1.0f);
                 for (int j = 0; j < n; ++j)
-                    esperada[(size_t) j] = r.desde + paso * (float) (j + 1);
-                k->escalones (escrita.data(), n, r.desde, paso);
+                    esperada[(size_t) j] = r.desde + paso * (float) (r.primero + j);
+                k->escalones (escrita.data(), n, r.desde, paso, r.primero);
                 esperada[(size_t) n] = -1.0f; // nothing past n is written
                 EXPECT_EQ (std::memcmp (esperada.data(), escrita.data(), esperada.size() * sizeof (float)), 0);
             }
@@ -190,7 +218,8 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
 
                 // Blocks of uneven sizes carry the blocker's memory across.
                 std::vector<float> u ((size_t) total);
-                float xPrevio = 0.0f, yPrevio = 0.0f;
+                float xPrevio = 0.0f;
+                double yPrevio = 0.0;
                 int i = 0;
                 for (const int bloque : { 1, 8, 13, 64, 200, 414 })
                 {
@@ -228,7 +257,8 @@ TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
             SCOPED_TRACE (juce::String (k->nombre) + (techo ? ", with ceiling" : ", without ceiling"));
             auto completo = ruido (n, 4), corto = completo;
             std::vector<float> u ((size_t) n);
-            float x1 = 0.1f, y1 = -0.2f, x2 = x1, y2 = y1;
+            float x1 = 0.1f, x2 = x1;
+            double y1 = -0.2, y2 = y1;
             k->terminar (completo.data(), seco.data(), unos.data(), comp.data(), n, u.data(), tabla, x1, y1,
                          unos.data(), techo);
             k->terminar (corto.data(), nullptr, nullptr, comp.data(), n, u.data(), tabla, x2, y2, nullptr, techo);

@@ -29,15 +29,18 @@ struct Funciones
     void (*tanh) (float* x, int n) noexcept;
 
     // y[i] = c y[i - 1] + u[i] (see PrimerOrden.h).
-    void (*primerOrden) (const float* u, float* y, int n, const primerorden::Tabla& t, float& estado) noexcept;
+    void (*primerOrden) (const float* u, float* y, int n, const primerorden::Tabla& t, double& estado) noexcept;
 
     // The per-sample stages around the oversampled core (see Terminacion.h);
     // terminar takes null seco and w for a fully wet mix, null ganancia for unity.
     float (*limpiar) (float* x, float* copia, int n) noexcept;
-    double (*sumaCuadrados) (const float* x, int n) noexcept;
-    void (*escalones) (float* valores, int n, float desde, float paso) noexcept;
+    // The loudness compensation's detectors and gain (see Terminacion.h).
+    void (*cuadrados) (const float* x, float* u, int n, float a) noexcept;
+    bool (*objetivos) (const float* e, const float* h, float* t, int n, float silencio, float minimo,
+                       float maximo) noexcept;
+    void (*escalones) (float* valores, int n, float desde, float paso, int primero) noexcept;
     float (*terminar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                       const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                       const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
                        bool techo) noexcept;
 };
 

@@ -24,7 +24,8 @@ Funciones tablaPara (const char* nombre) noexcept
              &tanhrapida::tanhBloque<V>,
              &primerorden::recorrer<V>,
              &terminacion::limpiar<V>,
-             &terminacion::sumaCuadrados<V>,
+             &terminacion::cuadrados<V>,
+             &terminacion::objetivos<V>,
              &terminacion::escalones<V>,
              &terminacion::terminar<V> };
 }

@@ -59,7 +59,7 @@ struct Tabla
 // tail; salida must not write into u. salida is taken and given back by
 // value, so whatever it accumulates can live in registers.
 template <typename V, typename Salida>
-FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, float& estado, Salida salida) noexcept
+FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, double& estado, Salida salida) noexcept
 {
     constexpr int w = V::ancho;
     // The table in registers: read through the reference, every store the
@@ -85,19 +85,21 @@ FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, float
         else
             memoria = memoria * potenciaW + (double) V::ultimo (sumas);
     }
-    float e = (float) memoria;
+    // The tail one sample at a time, the memory still in double: a host that
+    // sends blocks of a few samples gets the numbers of one that sends many.
+    const double c = t.potenciaExacta[0];
     for (; i < n; ++i)
     {
-        e = t.coeficiente * e + u[i];
-        salida (i, simd::Escalar { e });
+        memoria = c * memoria + (double) u[i];
+        salida (i, simd::Escalar { (float) memoria });
     }
-    estado = e;
+    estado = memoria;
     return salida;
 }
 
 // The recursion alone, into y (which must not overlap u).
 template <typename V>
-void recorrer (const float* u, float* y, int n, const Tabla& t, float& estado) noexcept
+void recorrer (const float* u, float* y, int n, const Tabla& t, double& estado) noexcept
 {
     recorrerCon<V> (u, n, t, estado, [y] (int i, auto v) { v.guardar (y + i); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Compensacion.h"
 #include "Nucleos.h"
 #include "Rampa.h"
 #include "Sobremuestreador.h"
@@ -75,8 +76,8 @@ private:
     float* secoNuevo (int canal) noexcept;
     void avanzarSeco (int canal, int muestras) noexcept;
     void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
-    void publicarPicos (float picoEntrada, float picoSalida) noexcept;
-    void publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept;
+    void publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept;
+    void publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept;
 
     // Computes what juce::dsp::Oversampling with our settings computes, several
     // times faster (see Sobremuestreador.h).
@@ -108,10 +109,10 @@ private:
     Rampa rampaCaracter;
     Rampa rampaMezcla;
     Rampa rampaSalida;
-    Rampa rampaCompensacion;
+    fervox::Compensacion compensacion;
 
     std::vector<float> dcEntradaPrevia;
-    std::vector<float> dcSalidaPrevia;
+    std::vector<double> dcSalidaPrevia;
     // Each channel's clean input, delayed by the latency: `latencia` samples
     // of history, then the slice being processed. The slice's dry signal is
     // the line's first samples; after it, the last `latencia` move to the front.
@@ -120,6 +121,7 @@ private:
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;
+    float caidaPorMuestra = 0.0f; // the held peaks' decay per sample, as a natural log
     // The last finite value read of each parameter (the defaults before any):
     // a host or script that sends NaN or infinity leaves the sound as it was.
     Ajustes ultimosAjustes;

@@ -9,13 +9,11 @@
 
 namespace
 {
-constexpr double duracionRampa = 0.03;             // every control, seconds
-constexpr double duracionRampaCompensacion = 0.05; // the automatic compensation, seconds
-constexpr double corteDc = 8.0;                    // DC blocker's corner, Hz
-constexpr float nivelSilencio = 0.00001f;          // RMS at or below this holds the compensation
-constexpr float compensacionMinima = 0.05f;        // about -26 dB
-constexpr float compensacionMaxima = 4.0f;         // about +12 dB
-constexpr float caidaPico = 0.85f;                 // held peaks fall by this per block
+constexpr double duracionRampa = 0.03; // every control, seconds
+constexpr double corteDc = 8.0;        // DC blocker's corner, Hz
+// The held peaks fall by 0.85 every 512 samples at 48 kHz (every 10.7 ms),
+// whatever the rate and the host's block size.
+constexpr double caidaPico = 0.85, segundosCaida = 512.0 / 48000.0;
 constexpr float sueloDb = -100.0f;
 } // namespace
 
@@ -36,11 +34,11 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
-    rampaCompensacion.reset (sampleRate, duracionRampaCompensacion);
-    rampaCompensacion.setCurrentAndTargetValue (1.0f);
+    compensacion.preparar (sampleRate, muestras);
+    caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
 
     dcEntradaPrevia.assign ((size_t) canales, 0.0f);
-    dcSalidaPrevia.assign ((size_t) canales, 0.0f);
+    dcSalidaPrevia.assign ((size_t) canales, 0.0);
     const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
     tablaDc = fervox::primerorden::Tabla::para (coefDc);
 
@@ -109,8 +107,6 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     rampaCaracter.setTargetValue (ajustes.caracter / 100.0f);
     rampaMezcla.setTargetValue (ajustes.mezcla / 100.0f);
     rampaSalida.setTargetValue (juce::Decibels::decibelsToGain (ajustes.salida));
-    if (!ajustes.compensar)
-        rampaCompensacion.setTargetValue (1.0f);
 
     // A host that sends more than it announced is served in prepared-size slices.
     const int muestras = buffer.getNumSamples();
@@ -122,7 +118,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         procesarTramo (presentes, tramo, ajustes, picoEntrada, picoSalida);
     }
 
-    publicarTelemetria (picoEntrada, picoSalida, ajustes.compensar);
+    publicarTelemetria (picoEntrada, picoSalida, muestras, ajustes.compensar);
 }
 
 void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
@@ -138,23 +134,29 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
             picoEntrada = std::max (picoEntrada, pico);
     }
 
-    // The compensation compares the first channel's RMS before and after the curve.
-    const auto nivelRms = [this, presentes, muestras]
-    {
-        return presentes > 0 && muestras > 0
-                   ? (float) std::sqrt (nucleos.sumaCuadrados (punteros[0], muestras) / muestras)
-                   : 0.0f;
-    };
-    const float rmsEntrada = nivelRms();
+    // The compensation compares the first channel's level before and after
+    // the curve (silence where the block brings no channel). The clean level
+    // is taken from the dry line, delayed like the processed signal, so that
+    // both levels see the same stretch of audio: otherwise every onset would
+    // lift the target for the filters' latency, and every ending lower it.
+    compensacion.medirEntrada (nucleos, lineasSeco[0].data(), muestras);
 
     float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
     saturar (alto, canales, muestras);
     sobremuestreo->bajar (punteros.data(), muestras);
 
-    const float rmsHumedo = nivelRms();
-
-    if (ajustes.compensar && rmsEntrada > nivelSilencio && rmsHumedo > nivelSilencio)
-        rampaCompensacion.setTargetValue (std::clamp (rmsEntrada / rmsHumedo, compensacionMinima, compensacionMaxima));
+    compensacion.medirHumedo (nucleos, punteros[0], muestras);
+    if (ajustes.compensar || !compensacion.enReposo())
+    {
+        compensacion.seguir (nucleos, ajustes.compensar, rampaTramo.getWritePointer (filaCompensacion), muestras);
+        filaFija[filaCompensacion] = std::numeric_limits<float>::quiet_NaN();
+    }
+    else if (filaFija[filaCompensacion] != 1.0f)
+    {
+        juce::FloatVectorOperations::fill (rampaTramo.getWritePointer (filaCompensacion), 1.0f,
+                                           rampaTramo.getNumSamples());
+        filaFija[filaCompensacion] = 1.0f;
+    }
 
     mezclarYTerminar (presentes, muestras, ajustes.techo, picoSalida);
 }
@@ -238,7 +240,6 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, bool techo, floa
 {
     llenarFila (rampaMezcla, filaMezcla, muestras);
     llenarFila (rampaSalida, filaSalida, muestras);
-    llenarFila (rampaCompensacion, filaCompensacion, muestras);
     // A mix held fully wet and a unity output gain, the defaults, skip their
     // terms: the kernel's short paths give the same numbers.
     const bool todoHumedo = filaFija[filaMezcla] == 1.0f;
@@ -289,18 +290,18 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
         }
     }
 
-    publicarPicos (picoEntrada, picoSalida);
+    publicarPicos (picoEntrada, picoSalida, muestras);
 }
 
-void Procesador::publicarPicos (float picoEntrada, float picoSalida) noexcept
+void Procesador::publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept
 {
-    nivelEntrada.store (std::max (caidaPico * nivelEntrada.load(), picoEntrada));
-    nivelSalida.store (std::max (caidaPico * nivelSalida.load(), picoSalida));
+    const float caida = std::exp (caidaPorMuestra * (float) muestras);
+    nivelEntrada.store (std::max (caida * nivelEntrada.load(), picoEntrada));
+    nivelSalida.store (std::max (caida * nivelSalida.load(), picoSalida));
 }
 
-void Procesador::publicarTelemetria (float picoEntrada, float picoSalida, bool compensar) noexcept
+void Procesador::publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept
 {
-    publicarPicos (picoEntrada, picoSalida);
-    compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (rampaCompensacion.getCurrentValue(), sueloDb)
-                                    : 0.0f);
+    publicarPicos (picoEntrada, picoSalida, muestras);
+    compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (compensacion.ganancia(), sueloDb) : 0.0f);
 }

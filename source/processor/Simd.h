@@ -10,6 +10,7 @@
 // translation unit, and an out-of-line copy of a shared helper compiled there
 // must never be the one an SSE2 caller ends up running.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -65,6 +66,7 @@ struct Escalar
     static FERVOX_EN_LINEA Escalar mulSuma (Escalar a, Escalar b, Escalar c) noexcept { return { a.v * b.v + c.v }; }
     // a * b + c, fused where the instruction set has it (approximations only).
     static FERVOX_EN_LINEA Escalar fusionada (Escalar a, Escalar b, Escalar c) noexcept { return mulSuma (a, b, c); }
+    static FERVOX_EN_LINEA Escalar raiz (Escalar a) noexcept { return { std::sqrt (a.v) }; }
     static FERVOX_EN_LINEA Escalar minimo (Escalar a, Escalar b) noexcept { return { b.v < a.v ? b.v : a.v }; }
     static FERVOX_EN_LINEA Escalar maximo (Escalar a, Escalar b) noexcept { return { b.v > a.v ? b.v : a.v }; }
 
@@ -136,6 +138,7 @@ struct Sse2
         return { _mm_add_ps (_mm_mul_ps (a.v, b.v), c.v) };
     }
     static FERVOX_EN_LINEA Sse2 fusionada (Sse2 a, Sse2 b, Sse2 c) noexcept { return mulSuma (a, b, c); }
+    static FERVOX_EN_LINEA Sse2 raiz (Sse2 a) noexcept { return { _mm_sqrt_ps (a.v) }; }
     static FERVOX_EN_LINEA Sse2 minimo (Sse2 a, Sse2 b) noexcept { return { _mm_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Sse2 maximo (Sse2 a, Sse2 b) noexcept { return { _mm_max_ps (a.v, b.v) }; }
 
@@ -208,6 +211,7 @@ struct Avx2
     {
         return { _mm256_fmadd_ps (a.v, b.v, c.v) };
     }
+    static FERVOX_EN_LINEA Avx2 raiz (Avx2 a) noexcept { return { _mm256_sqrt_ps (a.v) }; }
     static FERVOX_EN_LINEA Avx2 minimo (Avx2 a, Avx2 b) noexcept { return { _mm256_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Avx2 maximo (Avx2 a, Avx2 b) noexcept { return { _mm256_max_ps (a.v, b.v) }; }
 
@@ -286,6 +290,7 @@ struct Avx512
     {
         return { _mm512_fmadd_ps (a.v, b.v, c.v) };
     }
+    static FERVOX_EN_LINEA Avx512 raiz (Avx512 a) noexcept { return { _mm512_sqrt_ps (a.v) }; }
     static FERVOX_EN_LINEA Avx512 minimo (Avx512 a, Avx512 b) noexcept { return { _mm512_min_ps (a.v, b.v) }; }
     static FERVOX_EN_LINEA Avx512 maximo (Avx512 a, Avx512 b) noexcept { return { _mm512_max_ps (a.v, b.v) }; }
 

@@ -84,7 +84,8 @@ void Sobremuestreador::reiniciar() noexcept
     {
         for (auto* v : { &c.entrada1, &c.entrada2, &c.alto, &c.pares2, &c.impares2, &c.medio, &c.pares1, &c.impares1 })
             std::fill (v->begin(), v->end(), 0.0f);
-        c.thiranEntrada = c.thiranSalida = 0.0f;
+        c.thiranEntrada = 0.0f;
+        c.thiranSalida = 0.0;
     }
 }
 

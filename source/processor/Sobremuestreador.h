@@ -50,7 +50,8 @@ private:
     {
         std::vector<float> entrada1, entrada2, alto;
         std::vector<float> pares2, impares2, medio, pares1, impares1;
-        float thiranEntrada = 0.0f, thiranSalida = 0.0f;
+        float thiranEntrada = 0.0f;
+        double thiranSalida = 0.0;
     };
 
     void retirarHistoria (std::vector<float>& linea, int historia, int n) noexcept;

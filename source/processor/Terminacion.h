@@ -8,6 +8,8 @@
 #include "PrimerOrden.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace fervox::terminacion
 {
@@ -57,15 +59,15 @@ float limpiar (float* x, float* copia, int n) noexcept
     return p;
 }
 
-// valores[k] = desde + paso (k + 1) for k in [0, n): a linear ramp's steps.
-// The step numbers are whole floats, exact far beyond any block, so every
-// vector width gives the same numbers as the plain expression.
+// valores[k] = desde + paso (primero + k) for k in [0, n): a linear ramp's
+// steps. The step numbers are whole floats, exact far beyond any ramp, so
+// every vector width gives the same numbers as the plain expression.
 template <typename V>
-void escalones (float* valores, int n, float desde, float paso) noexcept
+void escalones (float* valores, int n, float desde, float paso, int primero) noexcept
 {
     float primeros[V::ancho];
     for (int k = 0; k < V::ancho; ++k)
-        primeros[k] = (float) (k + 1);
+        primeros[k] = (float) (primero + k);
     V numero = V::cargar (primeros);
     int k = 0;
     for (; k + V::ancho <= n; k += V::ancho)
@@ -74,34 +76,59 @@ void escalones (float* valores, int n, float desde, float paso) noexcept
         numero = numero + V::uno ((float) V::ancho);
     }
     for (; k < n; ++k)
-        valores[k] = desde + paso * (float) (k + 1);
+        valores[k] = desde + paso * (float) (primero + k);
 }
 
-// The sum of squares as juce::AudioBuffer::getRMSLevel forms it (each square
-// rounded to float, summed in double), in 32 interleaved sums: the compiler
-// keeps them in several vectors of doubles, so the adds need not wait on each
-// other. The sums are then added pairwise.
 template <typename V>
-double sumaCuadrados (const float* x, int n) noexcept
+FERVOX_EN_LINEA float menor (V valores) noexcept
 {
-    constexpr int sumas = 32;
-    double suma[sumas] = {};
+    float v[V::ancho];
+    valores.guardar (v);
+    float m = v[0];
+    for (int k = 1; k < V::ancho; ++k)
+        m = v[k] < m ? v[k] : m;
+    return m;
+}
+
+// u[i] = a x[i]^2: a level detector's input, each square weighted for the
+// smoother that follows it.
+template <typename V>
+void cuadrados (const float* x, float* u, int n, float a) noexcept
+{
     int i = 0;
-    for (; i + sumas <= n; i += sumas)
-        for (int k = 0; k < sumas; ++k)
-        {
-            const float cuadrado = x[i + k] * x[i + k];
-            suma[k] += (double) cuadrado;
-        }
+    for (; i + V::ancho <= n; i += V::ancho)
+    {
+        const V v = V::cargar (x + i);
+        (V::uno (a) * (v * v)).guardar (u + i);
+    }
+    for (; i < n; ++i)
+        u[i] = a * (x[i] * x[i]);
+}
+
+// t[i] = clamp (sqrt (e[i] / h[i]), minimo, maximo): the compensation's
+// target gain per sample from the input's and the processed signal's mean
+// squares. Where either level is at or below `silencio` the target must hold
+// its last value instead, which no vector can do: then it returns false and t
+// holds nothing of use.
+template <typename V>
+bool objetivos (const float* e, const float* h, float* t, int n, float silencio, float minimo, float maximo) noexcept
+{
+    V suelo = V::uno (std::numeric_limits<float>::max());
+    int i = 0;
+    for (; i + V::ancho <= n; i += V::ancho)
+    {
+        const V ve = V::cargar (e + i), vh = V::cargar (h + i);
+        suelo = V::minimo (suelo, V::minimo (ve, vh));
+        const V r = V::raiz (ve / vh);
+        V::minimo (V::maximo (r, V::uno (minimo)), V::uno (maximo)).guardar (t + i);
+    }
+    float sueloCola = std::numeric_limits<float>::max();
     for (; i < n; ++i)
     {
-        const float cuadrado = x[i] * x[i];
-        suma[0] += (double) cuadrado;
+        sueloCola = std::min (sueloCola, std::min (e[i], h[i]));
+        t[i] = std::clamp (std::sqrt (e[i] / h[i]), minimo, maximo);
     }
-    for (int mitad = sumas / 2; mitad > 0; mitad /= 2)
-        for (int k = 0; k < mitad; ++k)
-            suma[k] += suma[k + mitad];
-    return suma[0];
+    return std::min (menor (suelo), sueloCola) > silencio;
 }
 
 // The blocker's output, a vector or a float at a time: the output gain
@@ -133,7 +160,7 @@ struct Acabado
 
 template <typename V, bool conSeco, bool conGanancia>
 float terminarCon (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                   const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                   const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
                    bool techo) noexcept
 {
     // The same operations, in the same order, for vectors and single floats.
@@ -186,7 +213,7 @@ float terminarCon (float* humedo, const float* seco, const float* w, const float
 // whose extra terms are exact zeros and ones.
 template <typename V>
 float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                const primerorden::Tabla& dc, float& xPrevio, float& yPrevio, const float* ganancia,
+                const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
                 bool techo) noexcept
 {
     if (n <= 0)
