@@ -96,41 +96,71 @@ TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThe
         }
 }
 
-TEST (Nucleos, CompensationDetectorsAreThePlainExpressionsBitForBit)
+TEST (Nucleos, CompensationDetectorsAndFollowerMatchTheSampleBySampleLoops)
 {
-    // Weighted squares, and the target gain as a limited square root of the
-    // levels' ratio, which reports any level at or below silence (where the
-    // target must hold) instead of using it.
-    constexpr float silencio = 1e-10f, minimo = 0.05f, maximo = 4.0f;
+    // A level detector (weighted squares, smoothed) and the gain following
+    // the limited square root of two levels' ratio, against the plain loops
+    // with their memories in double; across two calls, so the memories carry.
+    constexpr float minimo = 0.05f, maximo = 4.0f;
+    const auto tablaNivel = fervox::primerorden::Tabla::para (0.998),
+               tablaGanancia = fervox::primerorden::Tabla::para (0.9996);
     for (const auto* k : fervox::nucleos::disponibles())
         for (const int n : longitudes)
         {
             SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
-            const auto x = ruido (n, 7 * n + 3);
-            std::vector<float> u ((size_t) n), esperada ((size_t) n);
-            k->cuadrados (x.data(), u.data(), n, 0.002f);
-            for (int i = 0; i < n; ++i)
-                esperada[(size_t) i] = 0.002f * (x[(size_t) i] * x[(size_t) i]);
-            EXPECT_EQ (std::memcmp (u.data(), esperada.data(), u.size() * sizeof (float)), 0);
-
-            // Levels whose ratio lands below, inside and above the limits.
-            std::vector<float> e ((size_t) n), h ((size_t) n), t ((size_t) n);
-            for (int i = 0; i < n; ++i)
+            const auto x = ruido (2 * n, 7 * n + 3);
+            std::vector<float> e ((size_t) (2 * n));
+            double memoria = 0.25, esperada = 0.25;
+            float menor = std::numeric_limits<float>::max();
+            for (const int desde : { 0, n })
             {
-                e[(size_t) i] = 0.01f + std::abs (x[(size_t) i]);
-                h[(size_t) i] = e[(size_t) i] * (0.001f + 30.0f * (float) (i % 5) / 4.0f);
-                esperada[(size_t) i] = std::clamp (std::sqrt (e[(size_t) i] / h[(size_t) i]), minimo, maximo);
+                const float menorEscrito =
+                    k->nivel (x.data() + desde, e.data() + desde, n, 0.002f, tablaNivel, memoria);
+                float menorVisto = std::numeric_limits<float>::max();
+                for (int i = desde; i < desde + n; ++i)
+                {
+                    esperada =
+                        tablaNivel.potenciaExacta[0] * esperada + (double) (0.002f * (x[(size_t) i] * x[(size_t) i]));
+                    ASSERT_NEAR (e[(size_t) i], esperada, 1e-6 * esperada) << i;
+                    menorVisto = std::min (menorVisto, e[(size_t) i]);
+                }
+                EXPECT_EQ (menorEscrito, menorVisto);
+                menor = std::min (menor, menorVisto);
             }
-            EXPECT_TRUE (k->objetivos (e.data(), h.data(), t.data(), n, silencio, minimo, maximo));
-            EXPECT_EQ (std::memcmp (t.data(), esperada.data(), t.size() * sizeof (float)), 0);
 
-            for (int silenciosa = 0; silenciosa < n; silenciosa += std::max (1, n / 3))
+            // Levels whose ratio moves smoothly below, inside and above the limits.
+            std::vector<float> h ((size_t) (2 * n)), g ((size_t) (2 * n));
+            for (int i = 0; i < 2 * n; ++i)
+                h[(size_t) i] = e[(size_t) i] * (0.04f + 15.0f * (1.0f + std::sin ((float) i / 40.0f)));
+            double distancia = 0.3, ganancia = 1.3;
+            float anterior = 1.0f;
+            for (const int desde : { 0, n })
             {
-                auto callado = h;
-                callado[(size_t) silenciosa] = silencio;
-                EXPECT_FALSE (k->objetivos (e.data(), callado.data(), t.data(), n, silencio, minimo, maximo))
-                    << silenciosa;
+                k->seguirObjetivo (e.data() + desde, h.data() + desde, g.data() + desde, n, minimo, maximo,
+                                   tablaGanancia, distancia, anterior);
+                for (int i = desde; i < desde + n; ++i)
+                {
+                    const float r = std::clamp (std::sqrt (e[(size_t) i] / h[(size_t) i]), minimo, maximo);
+                    ganancia = tablaGanancia.potenciaExacta[0] * ganancia + (1.0 - tablaGanancia.potenciaExacta[0]) * r;
+                    ASSERT_NEAR (g[(size_t) i], ganancia, 1e-5) << i;
+                }
+                if (n > 0)
+                {
+                    EXPECT_EQ (anterior,
+                               std::clamp (std::sqrt (e[(size_t) (desde + n - 1)] / h[(size_t) (desde + n - 1)]),
+                                           minimo, maximo));
+                }
             }
+
+            // A target at rest on the gain keeps it there exactly.
+            const std::vector<float> iguales ((size_t) n, 0.5f);
+            std::vector<float> quieta ((size_t) n, -1.0f);
+            double nada = 0.0;
+            float dos = 2.0f;
+            k->seguirObjetivo (iguales.data(), std::vector<float> ((size_t) n, 0.125f).data(), quieta.data(), n, minimo,
+                               maximo, tablaGanancia, nada, dos);
+            for (const float v : quieta)
+                ASSERT_EQ (v, 2.0f);
         }
 }
 

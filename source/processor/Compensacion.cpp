@@ -19,7 +19,6 @@ void Compensacion::preparar (double frecuencia, int muestras)
 {
     const double a = pesoPara (constanteNivel, frecuencia), b = pesoPara (constanteGanancia, frecuencia);
     alfaNivel = (float) a;
-    betaGanancia = (float) b;
     tablaNivel = primerorden::Tabla::para (1.0 - a);
     tablaGanancia = primerorden::Tabla::para (1.0 - b);
 
@@ -37,14 +36,12 @@ void Compensacion::preparar (double frecuencia, int muestras)
 
 void Compensacion::medirEntrada (const nucleos::Funciones& k, const float* x, int n) noexcept
 {
-    k.cuadrados (x, pesos.data(), n, alfaNivel);
-    k.primerOrden (pesos.data(), nivelEntrada.data(), n, tablaNivel, memoriaEntrada);
+    menorEntrada = k.nivel (x, nivelEntrada.data(), n, alfaNivel, tablaNivel, memoriaEntrada);
 }
 
 void Compensacion::medirHumedo (const nucleos::Funciones& k, const float* x, int n) noexcept
 {
-    k.cuadrados (x, pesos.data(), n, alfaNivel);
-    k.primerOrden (pesos.data(), nivelHumedo.data(), n, tablaNivel, memoriaHumedo);
+    menorHumedo = k.nivel (x, nivelHumedo.data(), n, alfaNivel, tablaNivel, memoriaHumedo);
 }
 
 void Compensacion::seguir (const nucleos::Funciones& k, bool activa, float* ganancias, int n) noexcept
@@ -68,32 +65,31 @@ void Compensacion::seguir (const nucleos::Funciones& k, bool activa, float* gana
         memoriaDistancia = (double) gananciaActual - (double) objetivo;
     activaAntes = true;
 
-    // The targets, holding through silence.
-    const float anterior = objetivo;
     const float* e = nivelEntrada.data();
     const float* h = nivelHumedo.data();
-    float* t = objetivos.data();
-    if (!k.objetivos (e, h, t, n, silencio, minima, maxima))
+    if (menorEntrada > silencio && menorHumedo > silencio)
+    {
+        k.seguirObjetivo (e, h, ganancias, n, minima, maxima, tablaGanancia, memoriaDistancia, objetivo);
+    }
+    else
+    {
+        // The same follower, with the target holding where a level is silent
+        // (see terminacion::seguirObjetivo).
+        float* t = objetivos.data();
+        float* u = pesos.data();
+        const float c = tablaGanancia.coeficiente;
         for (int i = 0; i < n; ++i)
         {
+            const float anterior = objetivo;
             if (e[i] > silencio && h[i] > silencio)
                 objetivo = std::clamp (std::sqrt (e[i] / h[i]), minima, maxima);
             t[i] = objetivo;
+            u[i] = c * (anterior - objetivo);
         }
-
-    // g = t + d, where the distance d decays by c = 1 - beta each sample and
-    // takes every move of the target: d[i] = c (d[i - 1] + t[i - 1] - t[i]).
-    // That is g[i] = c g[i - 1] + beta t[i], the one-pole follower, written so
-    // that a target that holds still gives the gain exactly.
-    const float c = 1.0f - betaGanancia;
-    float* u = pesos.data();
-    u[0] = c * (anterior - t[0]);
-    for (int i = 1; i < n; ++i)
-        u[i] = c * (t[i - 1] - t[i]);
-    k.primerOrden (u, ganancias, n, tablaGanancia, memoriaDistancia);
-    for (int i = 0; i < n; ++i)
-        ganancias[i] += t[i];
-    objetivo = t[n - 1];
+        k.primerOrden (u, ganancias, n, tablaGanancia, memoriaDistancia);
+        for (int i = 0; i < n; ++i)
+            ganancias[i] += t[i];
+    }
     gananciaActual = ganancias[n - 1];
 }
 } // namespace fervox

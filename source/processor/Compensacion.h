@@ -41,9 +41,10 @@ public:
     bool enReposo() const noexcept { return !activaAntes && !rampa.isSmoothing(); }
 
 private:
-    float alfaNivel = 0.0f, betaGanancia = 0.0f;
+    float alfaNivel = 0.0f;
     primerorden::Tabla tablaNivel, tablaGanancia;
     std::vector<float> pesos, objetivos, nivelEntrada, nivelHumedo;
+    float menorEntrada = 0.0f, menorHumedo = 0.0f; // the slice's lowest levels
     // The gain's distance from its target, which is the recursion's memory:
     // it stays exactly 0 while the target holds still on the gain.
     double memoriaDistancia = 0.0, memoriaEntrada = 0.0, memoriaHumedo = 0.0;

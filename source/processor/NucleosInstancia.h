@@ -24,8 +24,8 @@ Funciones tablaPara (const char* nombre) noexcept
              &tanhrapida::tanhBloque<V>,
              &primerorden::recorrer<V>,
              &terminacion::limpiar<V>,
-             &terminacion::cuadrados<V>,
-             &terminacion::objetivos<V>,
+             &terminacion::nivel<V>,
+             &terminacion::seguirObjetivo<V>,
              &terminacion::escalones<V>,
              &terminacion::terminar<V> };
 }

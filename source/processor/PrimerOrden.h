@@ -54,12 +54,14 @@ struct Tabla
 };
 
 // y[i] = c y[i - 1] + u[i] for i in [0, n), with y[-1] = estado; estado
-// becomes y[n - 1]. Each output goes to salida (i, y) as it is made: a vector
-// of them starting at i, then one float (simd::Escalar) at a time for the
-// tail; salida must not write into u. salida is taken and given back by
-// value, so whatever it accumulates can live in registers.
-template <typename V, typename Salida>
-FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, double& estado, Salida salida) noexcept
+// becomes y[n - 1]. The inputs come from entrada (i, tipo), called in order:
+// a vector of them (tipo a V) starting at i, then one float (simd::Escalar)
+// at a time for the tail, so an input can be worked out as it is read. Each
+// output goes to salida (i, y) as it is made, in the same steps. salida is
+// taken and given back by value, so whatever it accumulates can live in
+// registers.
+template <typename V, typename Entrada, typename Salida>
+FERVOX_EN_LINEA Salida recorrerDesde (Entrada entrada, int n, const Tabla& t, double& estado, Salida salida) noexcept
 {
     constexpr int w = V::ancho;
     // The table in registers: read through the reference, every store the
@@ -74,7 +76,7 @@ FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, doubl
     int i = 0;
     for (; i + w <= n; i += w)
     {
-        V sumas = V::cargar (u + i);
+        V sumas = entrada (i, V {});
         // A shuffled lane with no sample behind it meets a 0 in escalon; the
         // samples are finite, so the product is 0.
         for (int paso = 0; (1 << paso) < w; ++paso)
@@ -90,11 +92,18 @@ FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, doubl
     const double c = t.potenciaExacta[0];
     for (; i < n; ++i)
     {
-        memoria = c * memoria + (double) u[i];
+        memoria = c * memoria + (double) entrada (i, simd::Escalar {}).v;
         salida (i, simd::Escalar { (float) memoria });
     }
     estado = memoria;
     return salida;
+}
+
+// The recursion over inputs in memory; salida must not write into u.
+template <typename V, typename Salida>
+FERVOX_EN_LINEA Salida recorrerCon (const float* u, int n, const Tabla& t, double& estado, Salida salida) noexcept
+{
+    return recorrerDesde<V> ([u] (int i, auto tipo) { return decltype (tipo)::cargar (u + i); }, n, t, estado, salida);
 }
 
 // The recursion alone, into y (which must not overlap u).

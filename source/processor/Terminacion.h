@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace fervox::terminacion
 {
@@ -90,45 +91,89 @@ FERVOX_EN_LINEA float menor (V valores) noexcept
     return m;
 }
 
-// u[i] = a x[i]^2: a level detector's input, each square weighted for the
-// smoother that follows it.
+// Stores a recursion's outputs and keeps the smallest of them.
 template <typename V>
-void cuadrados (const float* x, float* u, int n, float a) noexcept
+struct GuardarConMenor
 {
-    int i = 0;
-    for (; i + V::ancho <= n; i += V::ancho)
+    float* e;
+    V menorVector = V::uno (std::numeric_limits<float>::max());
+    float menorCola = std::numeric_limits<float>::max();
+
+    template <typename T>
+    FERVOX_EN_LINEA void operator() (int k, T y) noexcept
     {
-        const V v = V::cargar (x + i);
-        (V::uno (a) * (v * v)).guardar (u + i);
+        y.guardar (e + k);
+        if constexpr (std::is_same_v<T, V>)
+            menorVector = V::minimo (menorVector, y);
+        else
+            menorCola = std::min (menorCola, y.v);
     }
-    for (; i < n; ++i)
-        u[i] = a * (x[i] * x[i]);
+};
+
+// e[i] = c e[i - 1] + a x[i]^2, with c and e[-1] in the table and the
+// memory: a level detector, each square weighted and smoothed. Returns the
+// smallest level written.
+template <typename V>
+float nivel (const float* x, float* e, int n, float a, const primerorden::Tabla& t, double& memoria) noexcept
+{
+    const auto cuadrado = [x, a] (int i, auto tipo)
+    {
+        using T = decltype (tipo);
+        const T v = T::cargar (x + i);
+        return T::uno (a) * (v * v);
+    };
+    const auto g = primerorden::recorrerDesde<V> (cuadrado, n, t, memoria, GuardarConMenor<V> { e });
+    return std::min (menor (g.menorVector), g.menorCola);
 }
 
-// t[i] = clamp (sqrt (e[i] / h[i]), minimo, maximo): the compensation's
-// target gain per sample from the input's and the processed signal's mean
-// squares. Where either level is at or below `silencio` the target must hold
-// its last value instead, which no vector can do: then it returns false and t
-// holds nothing of use.
+// The compensation's gain following its target, where every level is above
+// silence: the target is r[i] = clamp (sqrt (e[i] / h[i]), minimo, maximo),
+// the ratio of the input's and the processed signal's mean squares as an
+// amplitude, and the gain g[i] = r[i] + d[i], where the distance d decays by
+// c (in the table) each sample and takes every move of the target:
+// d[i] = c (d[i - 1] + r[i - 1] - r[i]). That is the one-pole follower
+// g[i] = c g[i - 1] + (1 - c) r[i], written so that a target at rest gives
+// the gain exactly. `distancia` is d's memory and `anterior` r[-1]; both
+// move on to the slice's end.
 template <typename V>
-bool objetivos (const float* e, const float* h, float* t, int n, float silencio, float minimo, float maximo) noexcept
+void seguirObjetivo (const float* e, const float* h, float* g, int n, float minimo, float maximo,
+                     const primerorden::Tabla& t, double& distancia, float& anterior) noexcept
 {
-    V suelo = V::uno (std::numeric_limits<float>::max());
-    int i = 0;
-    for (; i + V::ancho <= n; i += V::ancho)
+    const float c = t.coeficiente;
+    struct Objetivos // the targets of the step being made, shared by input and output
     {
-        const V ve = V::cargar (e + i), vh = V::cargar (h + i);
-        suelo = V::minimo (suelo, V::minimo (ve, vh));
-        const V r = V::raiz (ve / vh);
-        V::minimo (V::maximo (r, V::uno (minimo)), V::uno (maximo)).guardar (t + i);
-    }
-    float sueloCola = std::numeric_limits<float>::max();
-    for (; i < n; ++i)
+        V vector;
+        float cola;
+    } actual { V::uno (anterior), anterior };
+
+    const auto movimiento = [&] (int i, auto tipo)
     {
-        sueloCola = std::min (sueloCola, std::min (e[i], h[i]));
-        t[i] = std::clamp (std::sqrt (e[i] / h[i]), minimo, maximo);
-    }
-    return std::min (menor (suelo), sueloCola) > silencio;
+        using T = decltype (tipo);
+        const T r =
+            T::minimo (T::maximo (T::raiz (T::cargar (e + i) / T::cargar (h + i)), T::uno (minimo)), T::uno (maximo));
+        if constexpr (std::is_same_v<T, V>)
+        {
+            const V u = V::uno (c) * (V::unoAtras (r, actual.vector) - r);
+            actual = { r, V::ultimo (r) };
+            return u;
+        }
+        else
+        {
+            const T u = T::uno (c) * (T { actual.cola } - r);
+            actual.cola = r.v;
+            return u;
+        }
+    };
+    const auto ganancia = [&] (int k, auto d)
+    {
+        using T = decltype (d);
+        if constexpr (std::is_same_v<T, V>)
+            (d + actual.vector).guardar (g + k);
+        else
+            g[k] = d.v + actual.cola;
+    };
+    primerorden::recorrerDesde<V> (movimiento, n, t, distancia, ganancia);
+    anterior = actual.cola;
 }
 
 // The blocker's output, a vector or a float at a time: the output gain
