@@ -63,6 +63,62 @@ TEST (Vst3, NonFiniteParameterValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
         });
 }
 
+TEST (Vst3, TheRendererWritesWhatTheHostedPluginPlays)
+{
+    // The same music and settings, with the compensation on: the plug-in in
+    // the host at 256-sample blocks from a fresh start, and fervox-render
+    // keeping the latency and the fade-in of a live start at its own block
+    // size. The two files agree to -100 dB.
+    constexpr double fs = 48000.0;
+    constexpr int muestras = 96000;
+    std::vector<std::vector<float>> musica (2, std::vector<float> (muestras + anfitrion::latencia, 0.0f));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < muestras; ++i)
+        {
+            const double t = i / fs, golpe = std::exp (-30.0 * std::fmod (t, 0.25));
+            musica[(size_t) ch][(size_t) i] =
+                (float) ((0.15 + 0.8 * golpe) *
+                         (0.6 * std::sin (2.0 * M_PI * 55.0 * t + ch) + 0.3 * std::sin (2.0 * M_PI * 1870.0 * t)));
+        }
+
+    const juce::TemporaryFile entrada (".wav"), salida (".wav");
+    {
+        juce::AudioBuffer<float> b (2, muestras);
+        for (int ch = 0; ch < 2; ++ch)
+            b.copyFrom (ch, 0, musica[(size_t) ch].data(), muestras);
+        std::unique_ptr<juce::AudioFormatWriter> w (juce::WavAudioFormat().createWriterFor (
+            entrada.getFile().createOutputStream().release(), fs, 2, 32, {}, 0));
+        ASSERT_NE (w, nullptr);
+        ASSERT_TRUE (w->writeFromAudioSampleBuffer (b, 0, muestras));
+    }
+    juce::ChildProcess renderer;
+    ASSERT_TRUE (renderer.start (juce::StringArray { FERVOX_RENDER, entrada.getFile().getFullPathName(), "-o",
+                                                     salida.getFile().getFullPathName(), "--raw", "--fade-in",
+                                                     "--drive", "18", "--caracter", "70", "--mezcla", "85", "-q" }));
+    ASSERT_TRUE (renderer.waitForProcessToFinish (60000));
+    ASSERT_EQ (renderer.getExitCode(), 0u) << renderer.readAllProcessOutput();
+
+    auto p = cargar (fs, 256);
+    ASSERT_NE (p, nullptr);
+    fijar (*p, tabla[0], 18.0f);
+    fijar (*p, tabla[1], 70.0f);
+    fijar (*p, tabla[2], 85.0f);
+    const auto tocado = anfitrion::procesar (*p, musica, 256);
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> r (
+        wav.createReaderFor (salida.getFile().createInputStream().release(), true));
+    ASSERT_NE (r, nullptr);
+    ASSERT_EQ (r->lengthInSamples, muestras + anfitrion::latencia);
+    juce::AudioBuffer<float> escrito (2, (int) r->lengthInSamples);
+    r->read (&escrito, 0, escrito.getNumSamples(), 0, true, true);
+    float peor = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < escrito.getNumSamples(); ++i)
+            peor = std::max (peor, std::abs (escrito.getSample (ch, i) - tocado[(size_t) ch][(size_t) i]));
+    EXPECT_LT (20.0f * std::log10 (std::max (peor, 1e-30f)), -100.0f);
+}
+
 TEST (Vst3, PresentsItsIdentityAndTheSixParametersUnderTheirNumbers)
 {
     auto p = cargar();
