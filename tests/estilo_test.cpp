@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -242,6 +243,51 @@ TEST (Estilo, FontsComeFromTheEmbeddedFacesInTwoWeights)
     EXPECT_EQ (estilo.findColour (juce::TooltipWindow::textColourId), col::blanco);
     EXPECT_EQ (estilo.findColour (juce::TooltipWindow::outlineColourId), col::oscuro2);
     EXPECT_EQ (estilo.findColour (juce::Label::textColourId), col::tinta);
+}
+
+// The help text is drawn on a dark rounded box in the embedded bold face at the body
+// size: its box and its ink are as wide as that face makes the text, not as wide as
+// the framework's default bold face would.
+TEST (Estilo, TooltipsDrawTheEmbeddedFaceInThePalettesColours)
+{
+    EstiloFervox estilo;
+    const juce::String texto = fervox::texto ("Corte final: la salida nunca pasa de 0 dBFS.");
+    const float propio = fervox::compat::anchoTexto (estilo.fuenteMedia (EstiloFervox::alturaCuerpo), texto);
+    const float porDefecto = fervox::compat::anchoTexto (juce::Font (13.0f, juce::Font::bold), texto);
+    ASSERT_GT (std::abs (propio - porDefecto), 20.0f); // the two faces are told apart
+
+    const juce::Rectangle<int> pantalla { 0, 0, 900, 480 };
+    const auto caja = estilo.getTooltipBounds (texto, { 100, 100 }, pantalla);
+    EXPECT_NEAR ((float) caja.getWidth(), propio + 14.0f, 2.0f);
+    EXPECT_EQ (caja.getTopLeft(), juce::Point<int> (124, 106)); // right of and below the pointer
+    EXPECT_EQ (estilo.getTooltipBounds (texto, { 880, 470 }, pantalla).getBottomRight().y, 464);
+
+    juce::Image imagen (juce::Image::ARGB, caja.getWidth(), caja.getHeight(), true);
+    {
+        juce::Graphics g (imagen);
+        estilo.drawTooltip (g, texto, caja.getWidth(), caja.getHeight());
+    }
+    EXPECT_EQ (imagen.getPixelAt (3, caja.getHeight() / 2), col::oscuro); // the box, left of the text
+    EXPECT_EQ (imagen.getPixelAt (0, 0).getAlpha(), 0);                   // a rounded corner
+
+    // The ink: pixels clearly lighter than the box, the brightest of them the palette's white.
+    int izquierda = caja.getWidth(), derecha = -1, brillo = 0;
+    for (int y = 0; y < caja.getHeight(); ++y)
+    {
+        for (int x = 2; x < caja.getWidth() - 2; ++x)
+        {
+            const auto c = imagen.getPixelAt (x, y);
+            if (c.getGreen() > 0x60)
+            {
+                izquierda = std::min (izquierda, x);
+                derecha = std::max (derecha, x);
+            }
+            brillo = std::max (brillo, (int) c.getGreen());
+        }
+    }
+    EXPECT_NEAR ((float) (derecha + 1 - izquierda), propio, 3.0f);
+    EXPECT_NEAR ((float) (izquierda + derecha + 1) / 2.0f, (float) caja.getWidth() / 2.0f, 1.5f);
+    EXPECT_EQ (brillo, col::blanco.getGreen());
 }
 
 // A slider whose ID only begins with "heroe" is a small knob: the match is exact.

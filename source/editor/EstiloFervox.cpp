@@ -75,6 +75,19 @@ constexpr float puntoDistancia = 0.66f; // pointer centre as a part of the body 
 const juce::Colour cuerpoArriba { 0xFF2A2A2E };
 } // namespace pequeno
 
+// The help texts: lines balanced within 400 px, centred, in a box 14 wider and 6 taller,
+// beside the pointer (24 px right or 12 px left of it, 6 px below or above), rounded by 5.
+namespace ayuda
+{
+constexpr float anchoMaximo = 400.0f;
+constexpr int margenAncho = 14;
+constexpr int margenAlto = 6;
+constexpr int aLaDerecha = 24;
+constexpr int aLaIzquierda = 12;
+constexpr int vertical = 6;
+constexpr float esquina = 5.0f;
+} // namespace ayuda
+
 // The switch: a pill inset by 2, its light 20 px from the left, the text after it.
 namespace interruptor
 {
@@ -109,6 +122,39 @@ juce::Font EstiloFervox::fuente (float altura) const
 juce::Font EstiloFervox::fuenteMedia (float altura) const
 {
     return compat::fuenteDe (tipoNegrita, altura);
+}
+
+juce::TextLayout EstiloFervox::maquetarAyuda (const juce::String& texto, juce::Colour color) const
+{
+    juce::AttributedString s;
+    s.setJustification (juce::Justification::centred);
+    s.append (texto, fuenteMedia (alturaCuerpo), color);
+    juce::TextLayout maqueta;
+    maqueta.createLayoutWithBalancedLineLengths (s, ayuda::anchoMaximo);
+    return maqueta;
+}
+
+juce::Rectangle<int> EstiloFervox::getTooltipBounds (const juce::String& texto, juce::Point<int> posicion,
+                                                     juce::Rectangle<int> area)
+{
+    using namespace ayuda;
+    const auto maqueta = maquetarAyuda (texto, col::blanco);
+    const int w = (int) maqueta.getWidth() + margenAncho;
+    const int h = (int) maqueta.getHeight() + margenAlto;
+    return juce::Rectangle<int> (
+               posicion.x > area.getCentreX() ? posicion.x - (w + aLaIzquierda) : posicion.x + aLaDerecha,
+               posicion.y > area.getCentreY() ? posicion.y - (h + vertical) : posicion.y + vertical, w, h)
+        .constrainedWithin (area);
+}
+
+void EstiloFervox::drawTooltip (juce::Graphics& g, const juce::String& texto, int width, int height)
+{
+    const auto caja = juce::Rectangle<int> (width, height).toFloat();
+    g.setColour (findColour (juce::TooltipWindow::backgroundColourId));
+    g.fillRoundedRectangle (caja, ayuda::esquina);
+    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
+    g.drawRoundedRectangle (caja.reduced (0.5f), ayuda::esquina, 1.0f);
+    maquetarAyuda (texto, findColour (juce::TooltipWindow::textColourId)).draw (g, caja);
 }
 
 juce::Font EstiloFervox::getLabelFont (juce::Label& etiqueta)
@@ -251,7 +297,7 @@ void EstiloFervox::drawToggleButton (juce::Graphics& g, juce::ToggleButton& boto
         g.setColour (col::tinta);
     }
 
-    g.setFont (fuente (12.0f).withExtraKerningFactor (0.04f));
+    g.setFont (fuente (alturaCuerpo).withExtraKerningFactor (0.04f));
     g.drawText (boton.getButtonText(),
                 juce::Rectangle<float> (margen + textoIzq, margen,
                                         std::max (0.0f, std::max (0.0f, w - textoIzq) - textoDer), h),

@@ -2,9 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The window's look-and-feel: the embedded fonts, the tooltip colours, and the
-// drawing of the knobs (the drive knob as the large "heroe", the others small)
-// and of the on/off switches. Everything else is painted by the editor.
+// The window's look-and-feel: the embedded fonts, the tooltips (the embedded family
+// at the body text size, in the palette's colours), and the drawing of the knobs
+// (the drive knob as the large "heroe", the others small) and of the on/off
+// switches. Everything else is painted by the editor.
 class EstiloFervox : public juce::LookAndFeel_V4
 {
 public:
@@ -15,12 +16,19 @@ public:
     juce::Font getLabelFont (juce::Label&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float position, float startAngle,
                            float endAngle, juce::Slider&) override;
+    juce::Rectangle<int> getTooltipBounds (const juce::String& texto, juce::Point<int> posicion,
+                                           juce::Rectangle<int> area) override;
+    void drawTooltip (juce::Graphics&, const juce::String& texto, int width, int height) override;
+
+    // The size of the window's body texts (switches, read-outs, help texts).
+    static constexpr float alturaCuerpo = 12.0f;
 
     // Extra-bold (800) and bold (700) faces of the embedded family, at a given height.
     juce::Font fuente (float altura) const;
     juce::Font fuenteMedia (float altura) const;
 
 private:
+    juce::TextLayout maquetarAyuda (const juce::String& texto, juce::Colour color) const;
     void dibujarHeroe (juce::Graphics&, juce::Rectangle<float> caja, float angulo, float posicion, float inicio,
                        float fin, double valor) const;
     void dibujarPequeno (juce::Graphics&, juce::Rectangle<float> caja, float angulo, float inicio, float fin,
