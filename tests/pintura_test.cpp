@@ -87,19 +87,26 @@ TEST_P (EscalaTest, TheLayersAreMadeAtTheDisplaysPhysicalResolution)
     EXPECT_FLOAT_EQ (SondaEditor::escalaCache (*editor), e.s);
     EXPECT_EQ (SondaEditor::tiempoFondo (*editor), 0.0);
 
-    // The noise is laid one tile pixel per physical pixel: the tile's top-left corner
-    // shows through the static layer's empty top-left pixels at every scale.
+    // The noise is laid one tile pixel per physical pixel, from the layer's top-left corner:
+    // in a patch above the drive knob that no other static mark reaches (inside the
+    // vignette's clear middle, above the halo, the shadows and the monogram, away from the
+    // striped corners) the layer is the tile itself, pixel for pixel, at every scale.
     const auto& tesela = SondaEditor::tesela();
-    int iguales = 0, motas = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (tesela.getPixelAt (x, y).getAlpha() > 0)
-            {
-                ++motas;
-                iguales += cache.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
-            }
-    EXPECT_GT (motas, 0);
-    EXPECT_EQ (iguales, motas);
+    const auto parche = (juce::Rectangle<float> (380.0f, 20.0f, 140.0f, 14.0f) * e.s).toNearestInt();
+    int distintos = 0, blancas = 0, tintas = 0;
+    for (int y = parche.getY(); y < parche.getBottom(); ++y)
+    {
+        for (int x = parche.getX(); x < parche.getRight(); ++x)
+        {
+            const auto mota = tesela.getPixelAt (x % tesela.getWidth(), y % tesela.getHeight());
+            distintos += cache.getPixelAt (x, y) != mota ? 1 : 0;
+            blancas += mota.getAlpha() == 0x1A ? 1 : 0;
+            tintas += mota.getAlpha() == 0x12 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ (distintos, 0);
+    EXPECT_GT (blancas, 0);
+    EXPECT_GT (tintas, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Escalas, EscalaTest,
