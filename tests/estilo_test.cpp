@@ -348,4 +348,71 @@ TEST (Primitivas, GlassWithoutIntensityKeepsOnlyItsRim)
     EXPECT_EQ (imagen.getPixelAt (50, 55).getAlpha(), 0);    // no shadow
     EXPECT_GT (imagen.getPixelAt (50, 10).getAlpha(), 0x80); // the top rim
 }
+// The own drop shadows draw exactly what the framework's draw, pixel for pixel: paths
+// of several shapes and radii, at two display scales, clipped and not, and an image.
+TEST (Primitivas, ShadowsMatchTheFrameworksToThePixel)
+{
+    struct Caso
+    {
+        juce::Path trazado;
+        juce::DropShadow sombra;
+        float escala;
+        juce::Rectangle<int> recorte;
+    };
+    juce::Path elipse, tarjeta, estrella;
+    elipse.addEllipse (40.0f, 30.0f, 120.0f, 120.0f);
+    tarjeta.addRoundedRectangle (20.0f, 20.0f, 150.0f, 90.0f, 28.0f);
+    estrella.addStar ({ 100.0f, 90.0f }, 5, 20.0f, 60.0f, 0.3f);
+    const Caso casos[] = {
+        { elipse, { juce::Colours::black.withAlpha (0.4f), 44, { 0, 18 } }, 1.0f, { 0, 0, 200, 200 } },
+        { tarjeta, { juce::Colours::black.withAlpha (0.12f), 26, { 0, 10 } }, 2.0f, { 0, 0, 200, 200 } },
+        { estrella, { juce::Colour (0x80203040), 12, { 3, -5 } }, 1.25f, { 30, 40, 90, 70 } },
+        { elipse, { juce::Colours::black, 1, { 0, 0 } }, 1.0f, { 0, 0, 200, 200 } },
+    };
+
+    auto pintar = [] (float escala, juce::Rectangle<int> recorte, auto dibujo)
+    {
+        juce::Image imagen (juce::Image::ARGB, juce::roundToInt (200 * escala), juce::roundToInt (200 * escala), true);
+        juce::Graphics g (imagen);
+        g.addTransform (juce::AffineTransform::scale (escala));
+        g.reduceClipRegion (recorte);
+        dibujo (g);
+        return imagen;
+    };
+    auto iguales = [] (const juce::Image& a, const juce::Image& b)
+    {
+        int distintos = 0, tinta = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                distintos += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+                tinta += a.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+            }
+        EXPECT_GT (tinta, 100);
+        return distintos;
+    };
+
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.sombra.radius);
+        const auto propia =
+            pintar (c.escala, c.recorte, [&] (juce::Graphics& g) { fervox::sombraDeTrazado (g, c.sombra, c.trazado); });
+        const auto marco =
+            pintar (c.escala, c.recorte, [&] (juce::Graphics& g) { c.sombra.drawForPath (g, c.trazado); });
+        EXPECT_EQ (iguales (propia, marco), 0);
+    }
+
+    juce::Image figura (juce::Image::ARGB, 120, 60, true);
+    {
+        juce::Graphics g (figura);
+        g.setColour (juce::Colours::white.withAlpha (0.8f));
+        g.fillEllipse (10.0f, 5.0f, 100.0f, 50.0f);
+    }
+    const juce::DropShadow sombra (juce::Colours::black.withAlpha (0.3f), 34, { 0, 10 });
+    const auto propia =
+        pintar (2.0f, { 0, 0, 200, 200 }, [&] (juce::Graphics& g) { fervox::sombraDeImagen (g, sombra, figura); });
+    const auto marco = pintar (2.0f, { 0, 0, 200, 200 }, [&] (juce::Graphics& g) { sombra.drawForImage (g, figura); });
+    EXPECT_EQ (iguales (propia, marco), 0);
+}
+
 } // namespace

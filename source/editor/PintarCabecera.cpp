@@ -3,6 +3,7 @@
 
 #include "Editor.h"
 #include "Lecturas.h"
+#include "Primitivas.h"
 #include "Rotulos.h"
 #include "Vocabulario.h"
 
@@ -37,7 +38,7 @@ void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
         {
             juce::Graphics::ScopedSaveState estado (g);
             g.addTransform (juce::AffineTransform::scale (escalaLogo).translated (xLogo, yLogo));
-            juce::DropShadow (colorSombraLogo, radioSombraLogo, caidaSombraLogo).drawForImage (g, logo);
+            sombraDeImagen (g, { colorSombraLogo, radioSombraLogo, caidaSombraLogo }, logo);
         }
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setOpacity (1.0f);

@@ -4,6 +4,7 @@
 
 #include "Editor.h"
 #include "Lecturas.h"
+#include "Primitivas.h"
 #include "Rotulos.h"
 #include "Vocabulario.h"
 
@@ -43,7 +44,7 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
             { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
         g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
 
-        juce::DropShadow (colorSombra, radioSombra, caidaSombra).drawForPath (g, circulo);
+        sombraDeTrazado (g, { colorSombra, radioSombra, caidaSombra }, circulo);
     }
 
     if (dinamico)

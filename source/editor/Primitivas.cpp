@@ -3,6 +3,9 @@
 #include "Vocabulario.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace fervox
 {
@@ -32,7 +35,105 @@ juce::PathStrokeType trazoRedondo (float ancho)
 {
     return { ancho, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 }
+
+// One pass of the framework's blur over a line of n values (n > 2): each value becomes
+// the rounded mean of itself and its neighbours, the end values of themselves and
+// their one neighbour, all from the values before the pass.
+inline std::uint8_t media (unsigned a, unsigned b, unsigned c)
+{
+    return (std::uint8_t) ((a + b + c + 1u) / 3u);
+}
+
+void pasada (const std::uint8_t* de, std::uint8_t* a, int n)
+{
+    a[0] = media (de[0], de[1], 0);
+    for (int i = 1; i < n - 1; ++i)
+        a[i] = media (de[i - 1], de[i], de[i + 1]);
+    a[n - 1] = media (de[n - 2], de[n - 1], 0);
+}
+
+// The same pass down every column at once, row after row: vectorises across the row.
+void pasadaVertical (const std::uint8_t* de, std::uint8_t* a, int ancho, int alto)
+{
+    const auto fila = [ancho] (auto* base, int y) { return base + (size_t) y * (size_t) ancho; };
+    for (int x = 0; x < ancho; ++x)
+        fila (a, 0)[x] = media (fila (de, 0)[x], fila (de, 1)[x], 0);
+    for (int y = 1; y < alto - 1; ++y)
+    {
+        const auto *arriba = fila (de, y - 1), *medio = fila (de, y), *abajo = fila (de, y + 1);
+        auto* destino = fila (a, y);
+        for (int x = 0; x < ancho; ++x)
+            destino[x] = media (arriba[x], medio[x], abajo[x]);
+    }
+    for (int x = 0; x < ancho; ++x)
+        fila (a, alto - 1)[x] = media (fila (de, alto - 2)[x], fila (de, alto - 1)[x], 0);
+}
+
+// The framework's blur of a single-channel image: 2 * radius passes along every row,
+// then 2 * radius down every column.
+void desenfocar (juce::Image& imagen, int radio)
+{
+    juce::Image::BitmapData datos (imagen, juce::Image::BitmapData::readWrite);
+    const int ancho = datos.width, alto = datos.height, pasadas = 2 * radio;
+    if (ancho < 3 || alto < 3)
+        return;
+
+    std::vector<std::uint8_t> uno ((size_t) ancho * (size_t) alto), otro (uno.size());
+    for (int y = 0; y < alto; ++y)
+    {
+        auto* fila = uno.data() + (size_t) y * (size_t) ancho;
+        std::copy_n (datos.getLinePointer (y), ancho, fila);
+        auto *de = fila, *a = otro.data();
+        for (int i = 0; i < pasadas; ++i)
+        {
+            pasada (de, a, ancho);
+            std::swap (de, a);
+        }
+        if (de != fila)
+            std::copy_n (de, ancho, fila);
+    }
+
+    auto *de = uno.data(), *a = otro.data();
+    for (int i = 0; i < pasadas; ++i)
+    {
+        pasadaVertical (de, a, ancho, alto);
+        std::swap (de, a);
+    }
+    for (int y = 0; y < alto; ++y)
+        std::copy_n (de + (size_t) y * (size_t) ancho, ancho, datos.getLinePointer (y));
+}
 } // namespace
+
+void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado)
+{
+    const auto area = (trazado.getBounds().getSmallestIntegerContainer() + sombra.offset)
+                          .expanded (sombra.radius + 1)
+                          .getIntersection (g.getClipBounds().expanded (sombra.radius + 1));
+    if (area.getWidth() <= 2 || area.getHeight() <= 2)
+        return;
+
+    juce::Image mascara (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics gm (mascara);
+        gm.setColour (juce::Colours::white);
+        gm.fillPath (trazado, juce::AffineTransform::translation ((float) (sombra.offset.x - area.getX()),
+                                                                  (float) (sombra.offset.y - area.getY())));
+    }
+    desenfocar (mascara, sombra.radius);
+    g.setColour (sombra.colour);
+    g.drawImageAt (mascara, area.getX(), area.getY(), true);
+}
+
+void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
+{
+    if (!imagen.isValid())
+        return;
+    auto mascara = imagen.convertedToFormat (juce::Image::SingleChannel);
+    mascara.duplicateIfShared();
+    desenfocar (mascara, sombra.radius);
+    g.setColour (sombra.colour);
+    g.drawImageAt (mascara, sombra.offset.x, sombra.offset.y, true);
+}
 
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra)
 {
@@ -40,7 +141,7 @@ void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float 
     const auto contorno = rectanguloRedondeado (area, radio);
 
     if (conSombra)
-        juce::DropShadow (juce::Colours::black.withAlpha (0.12f * intensidad), 26, { 0, 10 }).drawForPath (g, contorno);
+        sombraDeTrazado (g, { juce::Colours::black.withAlpha (0.12f * intensidad), 26, { 0, 10 } }, contorno);
 
     g.setGradientFill (haciaAbajo (blanco.withAlpha (0.46f * intensidad), blanco.withAlpha (0.18f * intensidad), area));
     g.fillPath (contorno);

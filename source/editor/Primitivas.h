@@ -21,6 +21,12 @@ void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float 
 // Opaque dark panel: the screens, the selected button, the lit switch.
 void oscuroSolido (juce::Graphics& g, juce::Rectangle<float> area, float radio);
 
+// The framework's drop shadows (juce::DropShadow::drawForPath and drawForImage), drawn
+// the same to the pixel: the same mask, blurred by the same repeated three-tap average,
+// but each pass runs over whole rows at once instead of one pixel after another.
+void sombraDeTrazado (juce::Graphics&, const juce::DropShadow&, const juce::Path&);
+void sombraDeImagen (juce::Graphics&, const juce::DropShadow&, const juce::Image&);
+
 // A rounded stroke with a soft halo of three wider, fainter passes beneath it.
 void trazoBrillante (juce::Graphics& g, const juce::Path& trazo, float grosor, juce::Colour color, float brillo);
 } // namespace fervox
