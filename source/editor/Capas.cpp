@@ -7,6 +7,12 @@
 #include "Vocabulario.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace fervox;
 
@@ -31,6 +37,153 @@ juce::AffineTransform estirar (const juce::Image& imagen, juce::Rectangle<float>
 {
     return juce::AffineTransform::scale (destino.getWidth() / (float) imagen.getWidth(),
                                          destino.getHeight() / (float) imagen.getHeight());
+}
+
+// Where a plain stretch samples its source, as the framework's bilinear image fill
+// does: for one destination pixel, the source pixel on its left (or above) and the
+// weight, out of 256, of the next one. Off the source's ends it holds the end pixel.
+struct Muestra
+{
+    int indice;
+    unsigned peso;
+};
+
+Muestra muestra (int alta, int ultimo)
+{
+    const int baja = alta >> 8; // alta is in 1/256 of a source pixel, less half a pixel
+    if (baja < 0)
+        return { 0, 0 };
+    if (baja >= ultimo)
+        return { ultimo, 0 };
+    return { baja, (unsigned) (alta & 255) };
+}
+
+// Along a row the framework steps from the row's first position to past its last in
+// whole 1/256ths, spreading the remainder as Bresenham's line does; so does this.
+std::vector<Muestra> muestrasFila (float inversa, int destino, int ultimo)
+{
+    const int n1 = (int) (0.5f * inversa * 256.0f), n2 = (int) ((0.5f + (float) destino) * inversa * 256.0f);
+    int paso = (n2 - n1) / destino, resto = (n2 - n1) % destino, modulo = resto, n = n1 - 128;
+    if (modulo <= 0)
+    {
+        modulo += destino;
+        resto += destino;
+        --paso;
+    }
+    modulo -= destino;
+
+    std::vector<Muestra> m ((size_t) destino);
+    for (auto& x : m)
+    {
+        x = muestra (n, ultimo);
+        modulo += resto;
+        n += paso;
+        if (modulo > 0)
+        {
+            modulo -= destino;
+            ++n;
+        }
+    }
+    return m;
+}
+
+// One source row stretched across the destination's width: the first, horizontal half
+// of the separable bilinear filter, rounded to 8 bits per channel.
+void estirarFila (const std::uint8_t* fuente, const std::vector<Muestra>& muestras, std::uint8_t* fila)
+{
+    for (const auto& m : muestras)
+    {
+        const auto* a = fuente + 4 * m.indice;
+        const auto* b = m.peso == 0 ? a : a + 4;
+        for (int c = 0; c < 4; ++c)
+            *fila++ = (std::uint8_t) (((256u - m.peso) * a[c] + m.peso * b[c] + 128u) >> 8);
+    }
+}
+
+// The vertical half between two stretched rows, and the static layer blended over the
+// result as the framework blends premultiplied pixels (each channel plus the one below
+// times 256 less the layer's alpha, over 256, held at 255): n pixels, four channels each.
+// Every intermediate fits 16 bits, so SSE2 takes eight channels at a time.
+void mezclarFila (const std::uint8_t* arriba, const std::uint8_t* abajo, unsigned pesoAbajo, const std::uint8_t* capa,
+                  std::uint8_t* salida, int n)
+{
+    const unsigned pesoArriba = 256u - pesoAbajo;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i cero = _mm_setzero_si128(), medio = _mm_set1_epi16 (128), entero = _mm_set1_epi16 (256);
+    const __m128i wa = _mm_set1_epi16 ((short) pesoArriba), wb = _mm_set1_epi16 ((short) pesoAbajo);
+    auto mitad = [&] (__m128i a, __m128i b, __m128i c)
+    {
+        const __m128i fondo =
+            _mm_srli_epi16 (_mm_add_epi16 (_mm_add_epi16 (_mm_mullo_epi16 (a, wa), _mm_mullo_epi16 (b, wb)), medio), 8);
+        const __m128i alfa = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (c, 0xFF), 0xFF);
+        return _mm_add_epi16 (c, _mm_srli_epi16 (_mm_mullo_epi16 (fondo, _mm_sub_epi16 (entero, alfa)), 8));
+    };
+    for (; x + 4 <= n; x += 4)
+    {
+        const __m128i a = _mm_loadu_si128 ((const __m128i*) (arriba + 4 * x));
+        const __m128i b = _mm_loadu_si128 ((const __m128i*) (abajo + 4 * x));
+        const __m128i c = _mm_loadu_si128 ((const __m128i*) (capa + 4 * x));
+        const __m128i bajo =
+            mitad (_mm_unpacklo_epi8 (a, cero), _mm_unpacklo_epi8 (b, cero), _mm_unpacklo_epi8 (c, cero));
+        const __m128i alto =
+            mitad (_mm_unpackhi_epi8 (a, cero), _mm_unpackhi_epi8 (b, cero), _mm_unpackhi_epi8 (c, cero));
+        _mm_storeu_si128 ((__m128i*) (salida + 4 * x), _mm_packus_epi16 (bajo, alto));
+    }
+#endif
+    for (int i = 4 * x; i < 4 * n; ++i)
+    {
+        const unsigned fondo = (pesoArriba * arriba[i] + pesoAbajo * abajo[i] + 128u) >> 8;
+        salida[i] = (std::uint8_t) std::min (255u, capa[i] + ((fondo * (256u - capa[i | 3])) >> 8));
+    }
+}
+
+// The backdrop stretched bilinearly from its sketch with the static layer blended over
+// it, into an opaque image of the static layer's size: what the framework's transformed
+// image fill and image blend made of them (within a level of rounding), row by row.
+void componer (const juce::Image& boceto, const juce::Image& estatica, juce::Image& destino,
+               const juce::AffineTransform& estiramiento)
+{
+    const juce::Image::BitmapData b (boceto, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData e (estatica, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData d (destino, juce::Image::BitmapData::writeOnly);
+    jassert (b.pixelStride == 4 && e.pixelStride == 4 && d.pixelStride == 3);
+
+    const auto inversa = estiramiento.inverted();
+    const auto columnas = muestrasFila (inversa.mat00, d.width, b.width - 1);
+    const size_t largo = (size_t) d.width * 4;
+
+    // The two stretched source rows the current destination row lies between.
+    std::vector<std::uint8_t> filas[2] = { std::vector<std::uint8_t> (largo), std::vector<std::uint8_t> (largo) };
+    int deFila[2] = { -1, -1 };
+    auto filaEstirada = [&] (int y) -> const std::uint8_t*
+    {
+        for (int i = 0; i < 2; ++i)
+            if (deFila[i] == y)
+                return filas[i].data();
+        const int libre = deFila[0] == y - 1 ? 1 : 0; // keep the row above
+        estirarFila (b.getLinePointer (y), columnas, filas[libre].data());
+        deFila[libre] = y;
+        return filas[libre].data();
+    };
+
+    std::vector<std::uint8_t> mezcla (largo);
+    for (int y = 0; y < d.height; ++y)
+    {
+        const auto m = muestra ((int) (((float) y + 0.5f) * inversa.mat11 * 256.0f) - 128, b.height - 1);
+        const auto* arriba = filaEstirada (m.indice);
+        const auto* abajo = m.peso == 0 ? arriba : filaEstirada (m.indice + 1);
+        mezclarFila (arriba, abajo, m.peso, e.getLinePointer (y), mezcla.data(), d.width);
+
+        const auto* de = mezcla.data();
+        auto* a = d.getLinePointer (y);
+        for (int x = 0; x < d.width; ++x, de += 4, a += 3)
+        {
+            a[0] = de[0];
+            a[1] = de[1];
+            a[2] = de[2];
+        }
+    }
 }
 } // namespace
 
@@ -106,12 +259,9 @@ void Editor::construirCapaEstatica (float escala)
 
 void Editor::componerFondo (float escala)
 {
-    const int ancho = juce::roundToInt (lienzo.getWidth() * escala);
-    if (fondoAnimado.isNull() || fondoAnimado.getWidth() != ancho)
-        fondoAnimado = juce::Image (juce::Image::ARGB, ancho, juce::roundToInt (lienzo.getHeight() * escala), false);
-
-    juce::Graphics g (fondoAnimado);
-    g.addTransform (juce::AffineTransform::scale (escala));
+    // Opaque, so that painting it is a plain copy.
+    if (fondoAnimado.isNull() || fondoAnimado.getBounds() != fondoCache.getBounds())
+        fondoAnimado = juce::Image (juce::Image::RGB, fondoCache.getWidth(), fondoCache.getHeight(), false);
 
     if (fondoReducido.isNull())
         fondoReducido = juce::Image (juce::Image::ARGB, anchoReducido, altoReducido, false);
@@ -121,10 +271,8 @@ void Editor::componerFondo (float escala)
         pintarFondo (reducido);
     }
 
-    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    g.drawImageTransformed (fondoReducido, estirar (fondoReducido, getLocalBounds().toFloat()));
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.drawImageTransformed (fondoCache, estirar (fondoCache, lienzo));
+    componer (fondoReducido, fondoCache, fondoAnimado,
+              estirar (fondoReducido, lienzo).followedBy (juce::AffineTransform::scale (escala)));
 
     tiempoFondo = tiempo;
 }
