@@ -6,6 +6,8 @@
 #include "Editor.h"
 #include "Vocabulario.h"
 
+#include "processor/Parametros.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -138,6 +140,34 @@ void mezclarFila (const std::uint8_t* arriba, const std::uint8_t* abajo, unsigne
     }
 }
 
+// The tiles of a layer that hold anything, in window coordinates with a window pixel
+// to spare on every side, so that clipping to them never cuts into what is drawn.
+juce::RectangleList<int> zonasConTinta (const juce::Image& capa, float escala)
+{
+    constexpr int lado = 32; // physical pixels
+    const juce::Image::BitmapData datos (capa, juce::Image::BitmapData::readOnly);
+    juce::RectangleList<int> zonas;
+    for (int y0 = 0; y0 < datos.height; y0 += lado)
+    {
+        for (int x0 = 0; x0 < datos.width; x0 += lado)
+        {
+            const juce::Rectangle<int> tesela (x0, y0, std::min (lado, datos.width - x0),
+                                               std::min (lado, datos.height - y0));
+            bool tinta = false;
+            for (int y = tesela.getY(); y < tesela.getBottom() && !tinta; ++y)
+            {
+                const auto* fila = datos.getPixelPointer (tesela.getX(), y);
+                for (int x = 0; x < tesela.getWidth() && !tinta; ++x)
+                    tinta = fila[4 * x + 3] != 0;
+            }
+            if (tinta)
+                zonas.add ((tesela.toFloat() / escala).getSmallestIntegerContainer().expanded (1));
+        }
+    }
+    zonas.clipTo (lienzo.toNearestInt());
+    return zonas;
+}
+
 // The backdrop stretched bilinearly from its sketch with the static layer blended over
 // it, into an opaque image of the static layer's size: what the framework's transformed
 // image fill and image blend made of them (within a level of rounding), row by row.
@@ -223,11 +253,40 @@ void Editor::paint (juce::Graphics& g)
 
     g.drawImageTransformed (fondoAnimado, estirar (fondoAnimado, lienzo));
 
-    pintarCabecera (g, false, true);
-    pintarDrive (g, false, true);
-    pintarCaracter (g, false, true);
-    pintarDerecha (g, false, true);
-    pintarPie (g);
+    if (capaViva.getBounds() != fondoCache.getBounds() || firmaCapaViva != firmaViva (escala))
+        construirCapaViva (escala);
+    {
+        juce::Graphics::ScopedSaveState estado (g);
+        if (g.reduceClipRegion (zonasVivas))
+            g.drawImageTransformed (capaViva, estirar (capaViva, lienzo));
+    }
+
+    pintarMedidor (g);
+}
+
+std::array<float, 5> Editor::firmaViva (float escala) const
+{
+    return { escala, valorParametro (idParam::drive), valorParametro (idParam::caracter),
+             valorParametro (idParam::mezcla), valorParametro (idParam::salida) };
+}
+
+void Editor::construirCapaViva (float escala)
+{
+    firmaCapaViva = firmaViva (escala);
+    if (capaViva.getBounds() != fondoCache.getBounds())
+        capaViva = juce::Image (juce::Image::ARGB, fondoCache.getWidth(), fondoCache.getHeight(), true);
+    else
+        capaViva.clear (capaViva.getBounds());
+    {
+        juce::Graphics g (capaViva);
+        g.addTransform (juce::AffineTransform::scale (escala));
+        pintarCabecera (g, false, true);
+        pintarDrive (g, false, true);
+        pintarCaracter (g, false, true);
+        pintarDerecha (g, false, true);
+        pintarPie (g);
+    }
+    zonasVivas = zonasConTinta (capaViva, escala);
 }
 
 void Editor::construirCapaEstatica (float escala)

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -56,9 +57,12 @@ private:
     void prepararMando (Mando&, const juce::String& idParametro);
 
     // Painting, in layers (Capas.cpp): the static layer at the display's physical
-    // resolution, the animated backdrop drawn small and stretched, and their composite.
+    // resolution, the animated backdrop drawn small and stretched, their composite, and
+    // the live layer (the texts and the curve, which change only with the parameters).
     void construirCapaEstatica (float escala);
     void componerFondo (float escala);
+    void construirCapaViva (float escala);
+    std::array<float, 5> firmaViva (float escala) const;
     static const juce::Image& tesela();
 
     // The painters. Each card painter draws its static parts when `estatico` is set
@@ -70,14 +74,18 @@ private:
     void pintarCaracter (juce::Graphics&, bool estatico, bool dinamico);
     void pintarCurva (juce::Graphics&);
     void pintarDerecha (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarMedidor (juce::Graphics&); // the meter screen's bars, numbers and compensation line
     float valorParametro (const char* id) const;
 
-    double tiempo = 0.0;       // backdrop clock, about seconds
-    juce::Image fondoCache;    // static layer of the window
-    float escalaCache = 1.0f;  // display scale fondoCache was made for
-    juce::Image fondoReducido; // 150 x 80 sketch of the animated backdrop
-    juce::Image fondoAnimado;  // animated backdrop under the static layer
-    double tiempoFondo = -1.0; // `tiempo` of fondoAnimado; -1 is never drawn
+    double tiempo = 0.0;                   // backdrop clock, about seconds
+    juce::Image fondoCache;                // static layer of the window
+    float escalaCache = 1.0f;              // display scale fondoCache was made for
+    juce::Image fondoReducido;             // 150 x 80 sketch of the animated backdrop
+    juce::Image fondoAnimado;              // animated backdrop under the static layer
+    double tiempoFondo = -1.0;             // `tiempo` of fondoAnimado; -1 is never drawn
+    juce::Image capaViva;                  // live texts and curve on transparent, at physical resolution
+    juce::RectangleList<int> zonasVivas;   // where capaViva has anything, in window coordinates
+    std::array<float, 5> firmaCapaViva {}; // what capaViva was drawn for: scale and four parameters
     int contadorTicks = 0;
 
     Procesador& procesador;

@@ -87,6 +87,12 @@ void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
                     juce::Justification::centred, true);
     };
 
+    lecturaMando (mandoMezcla.slider, "MEZCLA", lectura::porcentaje (valorParametro (idParam::mezcla)));
+    lecturaMando (mandoSalida.slider, "SALIDA", lectura::decibelios (valorParametro (idParam::salida)));
+}
+
+void Editor::pintarMedidor (juce::Graphics& g)
+{
     const auto area = areaMedidor();
     auto barraMedidor = [&g, this, area] (float y, const juce::String& etiqueta, float relleno, float pico)
     {
@@ -121,8 +127,6 @@ void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
                     juce::Justification::centredRight, true);
     };
 
-    lecturaMando (mandoMezcla.slider, "MEZCLA", lectura::porcentaje (valorParametro (idParam::mezcla)));
-    lecturaMando (mandoSalida.slider, "SALIDA", lectura::decibelios (valorParametro (idParam::salida)));
     barraMedidor (area.getY() + filaEntrada, "IN", medidorEntrada, picoEntrada);
     barraMedidor (area.getY() + filaSalida, "OUT", medidorSalida, picoSalida);
 
