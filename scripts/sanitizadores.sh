@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Reliability run: builds with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the whole test suite and the state fuzzer
-# there (a fixed seed and a fixed number of runs, FERVOX_FUZZ_EJECUCIONES, default
-# 60000, about a minute, so that every run explores the same inputs; at most
-# FERVOX_FUZZ_SEGUNDOS, default 120), then builds under ThreadSanitizer
-# and runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
+# UndefinedBehaviorSanitizer, runs the whole test suite and both fuzzers there
+# (state restore, and the whole processor driven as a hostile host; each from a
+# fixed seed for a fixed number of runs, so that every run explores the same
+# inputs: FERVOX_FUZZ_EJECUCIONES, default 60000, and
+# FERVOX_FUZZ_EJECUCIONES_PROCESADOR, default 3000, each at most
+# FERVOX_FUZZ_SEGUNDOS, default 120), then builds under ThreadSanitizer and
+# runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh" clang-14 libclang-rt-14-dev llvm-14
 
 segundos="${FERVOX_FUZZ_SEGUNDOS:-120}"
 ejecuciones="${FERVOX_FUZZ_EJECUCIONES:-60000}"
+ejecucionesProcesador="${FERVOX_FUZZ_EJECUCIONES_PROCESADOR:-3000}"
 clang=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 configurar() # carpeta, flags de compilación, flags de enlace, opciones extra...
@@ -36,11 +39,25 @@ export LSAN_OPTIONS="suppressions=$raiz/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$raiz/scripts/ubsan.supp"
 ctest --test-dir "$asan" --output-on-failure
 
-echo "== State fuzzer, ${ejecuciones} runs"
-corpus="$(mktemp -d)"
-trap 'rm -rf "$corpus"' EXIT
-cp "$raiz"/fuzz/corpus/estado/* "$corpus"/
-"$asan/fuzz/fervox-fuzz-estado" -seed=1 -runs="$ejecuciones" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$corpus"
+# Each fuzzer runs on a copy of its corpus, so the inputs it adds stay out of
+# the repository; every input that once failed is kept there by hand.
+fuzzear() # nombre, corpus, ejecuciones, opciones extra...
+{
+    local nombre="$1" semillas="$2" veces="$3"
+    shift 3
+    local copia
+    copia="$(mktemp -d)"
+    cp "$semillas"/* "$copia"/
+    "$asan/fuzz/$nombre" -seed=1 -runs="$veces" -max_total_time="$segundos" -timeout=10 -rss_limit_mb=4096 \
+        -print_final_stats=1 "$@" "$copia"
+    rm -rf "$copia"
+}
+
+echo "== State fuzzer, ${ejecuciones} runs, inputs up to 1 MB"
+fuzzear fervox-fuzz-estado "$raiz/fuzz/corpus/estado" "$ejecuciones" -max_len=1048576
+
+echo "== Processor fuzzer, ${ejecucionesProcesador} runs"
+fuzzear fervox-fuzz-procesador "$raiz/fuzz/corpus/procesador" "$ejecucionesProcesador" -max_len=4096
 
 echo "== ThreadSanitizer: concurrency tests"
 tsan="$raiz/build-tsan"

@@ -25,11 +25,11 @@ long asignaciones::terminar() noexcept
 // ThreadSanitizer runtime brings its own operator new, so that build, which
 // runs only the concurrency tests, counts nothing.
 #if defined(__has_feature)
-    #if __has_feature(thread_sanitizer)
-        #define FERVOX_NEW_DEL_RUNTIME 1
-    #endif
+#if __has_feature(thread_sanitizer)
+#define FERVOX_NEW_DEL_RUNTIME 1
 #endif
-#if ! defined(FERVOX_NEW_DEL_RUNTIME) && ! defined(__SANITIZE_THREAD__)
+#endif
+#if !defined(FERVOX_NEW_DEL_RUNTIME) && !defined(__SANITIZE_THREAD__)
 namespace
 {
 void* asignar (std::size_t n)
@@ -42,10 +42,40 @@ void* asignar (std::size_t n)
 }
 } // namespace
 
-void* operator new (std::size_t n) { return asignar (n); }
-void* operator new[] (std::size_t n) { return asignar (n); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void* operator new (std::size_t n)
+{
+    return asignar (n);
+}
+void* operator new[] (std::size_t n)
+{
+    return asignar (n);
+}
+// The non-throwing forms too, so that everything a plain delete frees came
+// from here (the fuzzing engine allocates with them).
+void* operator new (std::size_t n, const std::nothrow_t&) noexcept
+{
+    if (contando)
+        ++cuenta;
+    return std::malloc (n == 0 ? 1 : n);
+}
+void* operator new[] (std::size_t n, const std::nothrow_t& t) noexcept
+{
+    return operator new (n, t);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 #endif

@@ -1,9 +1,9 @@
 #pragma once
 
-// State blocks that a damaged or hostile project can hand to a restore: every
-// input the state fuzzer once found (its corpus, FERVOX_CORPUS_ESTADO), plus
-// trees nested and grown past what the reader accepts. The plug-in's restore
-// and the renderer's --state-in both run through this one table.
+// State blocks that a damaged or hostile project can hand to a restore: the
+// state fuzzer's corpus (FERVOX_CORPUS_ESTADO), which keeps every input that
+// once failed and the nested trees below. The plug-in's restore and the
+// renderer's --state-in both run through this one table.
 
 #include "processor/LectorEstado.h"
 
@@ -34,7 +34,8 @@ inline juce::MemoryBlock envolver (const std::string& texto)
 }
 
 // A FERVOX808 root holding drive = 20 and, under a foreign element, a chain
-// of nested elements: `niveles` levels in all, the root counted.
+// of nested elements: `niveles` levels in all, the root counted. The corpus
+// holds these at the bound, one past it and far past it.
 inline std::string anidado (int niveles)
 {
     std::string texto = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FERVOX808><PARAM id=\"drive\" value=\"20.0\"/>";
@@ -45,7 +46,7 @@ inline std::string anidado (int niveles)
     return texto + "</FERVOX808>";
 }
 
-// The deepest tree the reader accepts, and the nestings it refuses.
+// The deepest tree the reader accepts, and nestings it refuses.
 inline const int nivelesAceptados = fervox::estado::profundidadMaxima;
 inline const int nivelesRechazados[] = { fervox::estado::profundidadMaxima + 1, 10000, 100000 };
 
@@ -59,10 +60,6 @@ inline std::vector<Bloque> todos()
         f.getFile().loadFileAsData (b.datos);
         bloques.push_back (std::move (b));
     }
-    bloques.push_back (
-        { "nested " + std::to_string (nivelesAceptados) + " levels", envolver (anidado (nivelesAceptados)) });
-    for (int n : nivelesRechazados)
-        bloques.push_back ({ "nested " + std::to_string (n) + " levels", envolver (anidado (n)) });
     return bloques;
 }
 } // namespace hostiles
