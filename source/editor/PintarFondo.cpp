@@ -76,11 +76,26 @@ constexpr juce::uint8 alfaRellenoMonograma = 0x09;
 constexpr juce::uint8 alfaContornoMonograma = 0x1A;
 constexpr float contornoMonograma = 1.6f;
 
+// Where a gradient is fully transparent its fill changes nothing: these clips keep the
+// framework from computing it there. The square inside the vignette's clear disc, its
+// corners at 0.53 of the radius (inside the 0.55 where the darkening starts), and the
+// square around each stripe gradient's circle.
+constexpr float claroVineta = 0.53f / juce::MathConstants<float>::sqrt2;
+
+juce::Rectangle<int> alrededor (juce::Point<float> centro, float radio)
+{
+    return juce::Rectangle<float> (2.0f * radio, 2.0f * radio).withCentre (centro).getSmallestIntegerContainer();
+}
+
 void pintarVineta (juce::Graphics& g)
 {
     juce::ColourGradient vineta (juce::Colours::transparentBlack, centroLienzo, tinta (alfaVineta), lienzo.getTopLeft(),
                                  true);
     vineta.addColour (inicioVineta, juce::Colours::transparentBlack);
+    juce::Graphics::ScopedSaveState estado (g);
+    const float lado = claroVineta * centroLienzo.getDistanceFrom (lienzo.getTopLeft());
+    g.excludeClipRegion (
+        juce::Rectangle<float> (2.0f * lado, 2.0f * lado).withCentre (centroLienzo).toNearestIntEdges());
     g.setGradientFill (vineta);
     g.fillRect (lienzo);
 }
@@ -100,6 +115,9 @@ void pintarRayas (juce::Graphics& g)
 
     for (const auto& e : esquinasRayadas)
     {
+        juce::Graphics::ScopedSaveState estado (g);
+        if (!g.reduceClipRegion (alrededor (e.centro, e.centro.getDistanceFrom (e.borde))))
+            continue;
         g.setGradientFill ({ tinta (e.alfa), e.centro, tinta (0), e.borde, true });
         g.fillPath (rayas);
     }
