@@ -4,6 +4,7 @@
 
 #include "Decorado.h"
 #include "Editor.h"
+#include "Muestreo.h"
 #include "Vocabulario.h"
 
 #include "processor/Parametros.h"
@@ -41,24 +42,8 @@ juce::AffineTransform estirar (const juce::Image& imagen, juce::Rectangle<float>
                                          destino.getHeight() / (float) imagen.getHeight());
 }
 
-// Where a plain stretch samples its source, as the framework's bilinear image fill
-// does: for one destination pixel, the source pixel on its left (or above) and the
-// weight, out of 256, of the next one. Off the source's ends it holds the end pixel.
-struct Muestra
-{
-    int indice;
-    unsigned peso;
-};
-
-Muestra muestra (int alta, int ultimo)
-{
-    const int baja = alta >> 8; // alta is in 1/256 of a source pixel, less half a pixel
-    if (baja < 0)
-        return { 0, 0 };
-    if (baja >= ultimo)
-        return { ultimo, 0 };
-    return { baja, (unsigned) (alta & 255) };
-}
+using muestreo::Muestra;
+using muestreo::muestra;
 
 // Along a row the framework steps from the row's first position to past its last in
 // whole 1/256ths, spreading the remainder as Bresenham's line does; so does this.

@@ -1,5 +1,6 @@
 #include "Primitivas.h"
 
+#include "Muestreo.h"
 #include "Vocabulario.h"
 
 #include <algorithm>
@@ -102,6 +103,60 @@ void desenfocar (juce::Image& imagen, int radio)
     for (int y = 0; y < alto; ++y)
         std::copy_n (de + (size_t) y * (size_t) ancho, ancho, datos.getLinePointer (y));
 }
+// A shadow's blurred mask drawn in the current colour with its top-left corner at (x, y),
+// as drawImageAt (mascara, x, y, true) draws it. At a whole display scale above 1 the
+// framework stretches the mask pixel by pixel through its generic transformed fill;
+// here it is stretched first, with the framework's bilinear weights and arithmetic,
+// and then laid one pixel per physical pixel, which the framework does as a copy.
+void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int x, int y)
+{
+    const float escala = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int s = juce::roundToInt (escala);
+    if (s < 2 || escala != (float) s)
+    {
+        g.drawImageAt (mascara, x, y, true);
+        return;
+    }
+
+    const juce::Image::BitmapData de (mascara, juce::Image::BitmapData::readOnly);
+    juce::Image grande (juce::Image::SingleChannel, de.width * s, de.height * s, false);
+    juce::Image::BitmapData a (grande, juce::Image::BitmapData::writeOnly);
+    auto muestras = [s] (int n, int ultimo)
+    {
+        std::vector<muestreo::Muestra> m ((size_t) n);
+        for (int k = 0; k < n; ++k)
+            m[(size_t) k] = muestreo::muestra ((int) (((float) k + 0.5f) / (float) s * 256.0f) - 128, ultimo);
+        return m;
+    };
+    const auto columnas = muestras (a.width, de.width - 1), filas = muestras (a.height, de.height - 1);
+
+    // Each source row stretched across, weighted by 256 in all; then each output row
+    // from the two stretched rows it lies between.
+    std::vector<std::uint16_t> estiradas ((size_t) a.width * (size_t) de.height);
+    for (int y0 = 0; y0 < de.height; ++y0)
+    {
+        const auto* fuente = de.getLinePointer (y0);
+        auto* fila = estiradas.data() + (size_t) y0 * (size_t) a.width;
+        for (int k = 0; k < a.width; ++k)
+        {
+            const auto m = columnas[(size_t) k];
+            const unsigned siguiente = m.peso == 0 ? fuente[m.indice] : fuente[m.indice + 1];
+            fila[k] = (std::uint16_t) ((256u - m.peso) * fuente[m.indice] + m.peso * siguiente);
+        }
+    }
+    for (int k = 0; k < a.height; ++k)
+    {
+        const auto m = filas[(size_t) k];
+        const auto* arriba = estiradas.data() + (size_t) m.indice * (size_t) a.width;
+        const auto* abajo = m.peso == 0 ? arriba : arriba + a.width;
+        auto* destino = a.getLinePointer (k);
+        for (int i = 0; i < a.width; ++i)
+            destino[i] = (std::uint8_t) ((32768u + (256u - m.peso) * arriba[i] + m.peso * abajo[i]) >> 16);
+    }
+
+    g.drawImageTransformed (grande, juce::AffineTransform::scale (1.0f / (float) s).translated ((float) x, (float) y),
+                            true);
+}
 } // namespace
 
 void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado)
@@ -121,7 +176,7 @@ void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const j
     }
     desenfocar (mascara, sombra.radius);
     g.setColour (sombra.colour);
-    g.drawImageAt (mascara, area.getX(), area.getY(), true);
+    dibujarMascara (g, mascara, area.getX(), area.getY());
 }
 
 void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
@@ -132,7 +187,7 @@ void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const ju
     mascara.duplicateIfShared();
     desenfocar (mascara, sombra.radius);
     g.setColour (sombra.colour);
-    g.drawImageAt (mascara, sombra.offset.x, sombra.offset.y, true);
+    dibujarMascara (g, mascara, sombra.offset.x, sombra.offset.y);
 }
 
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra)
