@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -153,6 +154,28 @@ juce::RectangleList<int> zonasConTinta (const juce::Image& capa, float escala)
     return zonas;
 }
 
+// A row of four-byte pixels as three-byte ones (the opaque image's layout): two pixels
+// at a time as one 64-bit word, whose two bytes past the pair the next pair overwrites.
+void aTresBytes (const std::uint8_t* de, std::uint8_t* a, int n)
+{
+    int x = 0;
+#if JUCE_LITTLE_ENDIAN
+    for (; x + 2 < n; x += 2, de += 8, a += 6)
+    {
+        std::uint64_t par;
+        std::memcpy (&par, de, sizeof (par));
+        par = (par & 0xFFFFFFull) | ((par >> 8) & 0xFFFFFF000000ull);
+        std::memcpy (a, &par, sizeof (par));
+    }
+#endif
+    for (; x < n; ++x, de += 4, a += 3)
+    {
+        a[0] = de[0];
+        a[1] = de[1];
+        a[2] = de[2];
+    }
+}
+
 // The backdrop stretched bilinearly from its sketch with the static layer blended over
 // it, into an opaque image of the static layer's size: what the framework's transformed
 // image fill and image blend made of them (within a level of rounding), row by row.
@@ -190,14 +213,7 @@ void componer (const juce::Image& boceto, const juce::Image& estatica, juce::Ima
         const auto* abajo = m.peso == 0 ? arriba : filaEstirada (m.indice + 1);
         mezclarFila (arriba, abajo, m.peso, e.getLinePointer (y), mezcla.data(), d.width);
 
-        const auto* de = mezcla.data();
-        auto* a = d.getLinePointer (y);
-        for (int x = 0; x < d.width; ++x, de += 4, a += 3)
-        {
-            a[0] = de[0];
-            a[1] = de[1];
-            a[2] = de[2];
-        }
+        aTresBytes (mezcla.data(), d.getLinePointer (y), d.width);
     }
 }
 } // namespace
