@@ -75,8 +75,11 @@ Editor::Editor (Procesador& p)
     mandoCaracter.slider.setTooltip (texto (ayudaCaracter));
     mandoMezcla.slider.setTooltip (texto (ayudaMezcla));
 
-    addAndMakeVisible (botonCompensar);
-    addAndMakeVisible (botonTecho);
+    for (auto* boton : { &botonCompensar, &botonTecho })
+    {
+        boton->setBufferedToImage (true); // redrawn when it changes, copied on every other repaint
+        addAndMakeVisible (boton);
+    }
     botonCompensar.setTooltip (texto (ayudaCompensar));
     botonTecho.setTooltip (texto (ayudaTecho));
 
