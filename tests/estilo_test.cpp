@@ -400,6 +400,17 @@ TEST (Primitivas, ShadowsMatchTheFrameworksToThePixel)
         const auto marco =
             pintar (c.escala, c.recorte, [&] (juce::Graphics& g) { c.sombra.drawForPath (g, c.trazado); });
         EXPECT_EQ (iguales (propia, marco), 0);
+
+        // Kept masks: made on the first shadow, reused on the second, the same pixels both times.
+        fervox::MascarasGuardadas guardadas;
+        for (int vez = 0; vez < 2; ++vez)
+        {
+            const auto guardada =
+                pintar (c.escala, c.recorte,
+                        [&] (juce::Graphics& g) { fervox::sombraDeTrazado (g, c.sombra, c.trazado, &guardadas); });
+            EXPECT_EQ (iguales (guardada, marco), 0);
+            EXPECT_EQ (guardadas.size(), 1u);
+        }
     }
 
     juce::Image figura (juce::Image::ARGB, 120, 60, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Primitivas.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The window's look-and-feel: the embedded fonts, the tooltips (the embedded family
@@ -35,6 +37,7 @@ private:
                          juce::Range<double> rango) const;
 
     juce::Typeface::Ptr tipoExtra;
+    mutable fervox::MascarasGuardadas sombras; // the small knobs' shadows, blurred once
     juce::Typeface::Ptr tipoNegrita;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EstiloFervox)

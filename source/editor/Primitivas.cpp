@@ -103,21 +103,20 @@ void desenfocar (juce::Image& imagen, int radio)
     for (int y = 0; y < alto; ++y)
         std::copy_n (de + (size_t) y * (size_t) ancho, ancho, datos.getLinePointer (y));
 }
-// A shadow's blurred mask drawn in the current colour with its top-left corner at (x, y),
-// as drawImageAt (mascara, x, y, true) draws it. At a whole display scale above 1 the
-// framework stretches the mask pixel by pixel through its generic transformed fill;
-// here it is stretched first, with the framework's bilinear weights and arithmetic,
-// and then laid one pixel per physical pixel, which the framework does as a copy.
-void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int x, int y)
+// The whole display scale above 1 that the context draws at, or 1.
+int escalaEntera (juce::Graphics& g)
 {
     const float escala = g.getInternalContext().getPhysicalPixelScaleFactor();
     const int s = juce::roundToInt (escala);
-    if (s < 2 || escala != (float) s)
-    {
-        g.drawImageAt (mascara, x, y, true);
-        return;
-    }
+    return s >= 2 && escala == (float) s ? s : 1;
+}
 
+// A shadow's blurred mask stretched s times with the framework's bilinear weights and
+// arithmetic: what the framework's generic transformed fill makes of it when it lays the
+// mask at a whole display scale s above 1, made beforehand so that it can be laid one
+// pixel per physical pixel, which the framework does as a copy.
+juce::Image estirarMascara (const juce::Image& mascara, int s)
+{
     const juce::Image::BitmapData de (mascara, juce::Image::BitmapData::readOnly);
     juce::Image grande (juce::Image::SingleChannel, de.width * s, de.height * s, false);
     juce::Image::BitmapData a (grande, juce::Image::BitmapData::writeOnly);
@@ -153,13 +152,23 @@ void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int x, int y
         for (int i = 0; i < a.width; ++i)
             destino[i] = (std::uint8_t) ((32768u + (256u - m.peso) * arriba[i] + m.peso * abajo[i]) >> 16);
     }
+    return grande;
+}
 
-    g.drawImageTransformed (grande, juce::AffineTransform::scale (1.0f / (float) s).translated ((float) x, (float) y),
-                            true);
+// A mask made for scale s (stretched when s > 1) drawn in the current colour with its
+// top-left corner at (x, y), as drawImageAt (mask, x, y, true) draws the unstretched one.
+void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int s, int x, int y)
+{
+    if (s == 1)
+        g.drawImageAt (mascara, x, y, true);
+    else
+        g.drawImageTransformed (
+            mascara, juce::AffineTransform::scale (1.0f / (float) s).translated ((float) x, (float) y), true);
 }
 } // namespace
 
-void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado)
+void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado,
+                      MascarasGuardadas* guardadas)
 {
     const auto area = (trazado.getBounds().getSmallestIntegerContainer() + sombra.offset)
                           .expanded (sombra.radius + 1)
@@ -167,16 +176,44 @@ void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const j
     if (area.getWidth() <= 2 || area.getHeight() <= 2)
         return;
 
-    juce::Image mascara (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+    const int s = escalaEntera (g);
+    const auto aMascara = juce::AffineTransform::translation ((float) (sombra.offset.x - area.getX()),
+                                                              (float) (sombra.offset.y - area.getY()));
+    auto hacer = [&]
     {
-        juce::Graphics gm (mascara);
-        gm.setColour (juce::Colours::white);
-        gm.fillPath (trazado, juce::AffineTransform::translation ((float) (sombra.offset.x - area.getX()),
-                                                                  (float) (sombra.offset.y - area.getY())));
+        juce::Image mascara (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+        {
+            juce::Graphics gm (mascara);
+            gm.setColour (juce::Colours::white);
+            gm.fillPath (trazado, aMascara);
+        }
+        desenfocar (mascara, sombra.radius);
+        return s == 1 ? mascara : estirarMascara (mascara, s);
+    };
+
+    juce::Image mascara;
+    if (guardadas == nullptr)
+    {
+        mascara = hacer();
     }
-    desenfocar (mascara, sombra.radius);
+    else
+    {
+        // What the mask is made of: the shape where it lies in the mask, the mask's size,
+        // the blur and the scale.
+        juce::Path relativo (trazado);
+        relativo.applyTransform (aMascara);
+        const auto clave = relativo.toString() + "|" + juce::String (area.getWidth()) + "x" +
+                           juce::String (area.getHeight()) + "|" + juce::String (sombra.radius) + "|" +
+                           juce::String (s);
+        if (guardadas->size() >= MascarasGuardadas::maximo)
+            guardadas->clear();
+        auto& guardada = (*guardadas)[clave];
+        if (!guardada.isValid())
+            guardada = hacer();
+        mascara = guardada;
+    }
     g.setColour (sombra.colour);
-    dibujarMascara (g, mascara, area.getX(), area.getY());
+    dibujarMascara (g, mascara, s, area.getX(), area.getY());
 }
 
 void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
@@ -186,8 +223,9 @@ void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const ju
     auto mascara = imagen.convertedToFormat (juce::Image::SingleChannel);
     mascara.duplicateIfShared();
     desenfocar (mascara, sombra.radius);
+    const int s = escalaEntera (g);
     g.setColour (sombra.colour);
-    dibujarMascara (g, mascara, sombra.offset.x, sombra.offset.y);
+    dibujarMascara (g, s == 1 ? mascara : estirarMascara (mascara, s), s, sombra.offset.x, sombra.offset.y);
 }
 
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra)

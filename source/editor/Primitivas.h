@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <map>
+
 // The editor's three materials. Each call builds its own paths and gradients and
 // keeps nothing; the graphics context is left with the last colour used.
 namespace fervox
@@ -24,7 +26,14 @@ void oscuroSolido (juce::Graphics& g, juce::Rectangle<float> area, float radio);
 // The framework's drop shadows (juce::DropShadow::drawForPath and drawForImage), drawn
 // the same to the pixel: the same mask, blurred by the same repeated three-tap average,
 // but each pass runs over whole rows at once instead of one pixel after another.
-void sombraDeTrazado (juce::Graphics&, const juce::DropShadow&, const juce::Path&);
+// With `guardadas`, the blurred mask of a shape drawn again and again (a knob's body)
+// is made once per shape, blur and display scale and kept there.
+struct MascarasGuardadas : std::map<juce::String, juce::Image>
+{
+    static constexpr size_t maximo = 16; // emptied when full: a handful of shapes at a scale or two
+};
+void sombraDeTrazado (juce::Graphics&, const juce::DropShadow&, const juce::Path&,
+                      MascarasGuardadas* guardadas = nullptr);
 void sombraDeImagen (juce::Graphics&, const juce::DropShadow&, const juce::Image&);
 
 // A rounded stroke with a soft halo of three wider, fainter passes beneath it.
