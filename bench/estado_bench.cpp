@@ -3,6 +3,7 @@
 // with the block's size (the fitted complexity each case reports), whether
 // the reader accepts the block or refuses it.
 
+#include "Envoltorio.h"
 #include "processor/LectorEstado.h"
 #include "processor/Procesador.h"
 
@@ -13,17 +14,7 @@
 
 namespace
 {
-juce::MemoryBlock envolver (const std::string& texto)
-{
-    juce::MemoryBlock b;
-    juce::MemoryOutputStream out (b, false);
-    out.write ("VC2!", 4);
-    out.writeInt ((int) texto.size());
-    out.write (texto.data(), texto.size());
-    out.writeByte (0);
-    out.flush();
-    return b;
-}
+using envoltorio::envolver;
 
 std::string repetir (const std::string& trozo, size_t bytes)
 {

@@ -5,6 +5,7 @@
 // once failed and the nested trees below. The plug-in's restore and the
 // renderer's --state-in both run through this one table.
 
+#include "Envoltorio.h"
 #include "processor/LectorEstado.h"
 
 #include <juce_core/juce_core.h>
@@ -20,18 +21,7 @@ struct Bloque
     juce::MemoryBlock datos;
 };
 
-// A state block around any text: the framework's envelope and a zero byte.
-inline juce::MemoryBlock envolver (const std::string& texto)
-{
-    juce::MemoryBlock b;
-    juce::MemoryOutputStream out (b, false);
-    out.write ("VC2!", 4);
-    out.writeInt ((int) texto.size());
-    out.write (texto.data(), texto.size());
-    out.writeByte (0);
-    out.flush();
-    return b;
-}
+using envoltorio::envolver;
 
 // A FERVOX808 root holding drive = 20 and, under a foreign element, a chain
 // of nested elements: `niveles` levels in all, the root counted. The corpus

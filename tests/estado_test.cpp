@@ -1,10 +1,12 @@
 #include "Banco.h"
+#include "Envoltorio.h"
 #include "EstadosHostiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -15,20 +17,7 @@ const char* const textoDefecto =
     "<PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"drive\" value=\"12.0\"/><PARAM id=\"mezcla\" "
     "value=\"100.0\"/><PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"techo\" value=\"1.0\"/></FERVOX808>";
 
-// A state block around any text, with the declared length given or the true one.
-constexpr int longitudReal = std::numeric_limits<int>::min();
-
-juce::MemoryBlock bloqueCon (const std::string& texto, int longitudDeclarada = longitudReal)
-{
-    juce::MemoryBlock b;
-    juce::MemoryOutputStream out (b, false);
-    out.write ("VC2!", 4);
-    out.writeInt (longitudDeclarada == longitudReal ? (int) texto.size() : longitudDeclarada);
-    out.write (texto.data(), texto.size());
-    out.writeByte (0);
-    out.flush();
-    return b;
-}
+using envoltorio::envolver;
 
 std::string xmlCon (const std::string& raiz, const std::string& hijos)
 {
@@ -102,24 +91,24 @@ TEST (Estado, RoundTripBringsBackAllSixParameters)
 TEST (Estado, RejectedBlocksChangeNothing)
 {
     const std::string hijos = "<PARAM id=\"drive\" value=\"3.0\"/>";
-    const auto valido = bloqueCon (xmlCon ("FERVOX808", hijos));
+    const auto valido = envolver (xmlCon ("FERVOX808", hijos));
     struct Caso
     {
         const char* nombre;
         juce::MemoryBlock bloque;
     };
     std::vector<Caso> casos = {
-        { "another root element", bloqueCon (xmlCon ("OTROPLUGIN", hijos)) },
+        { "another root element", envolver (xmlCon ("OTROPLUGIN", hijos)) },
         { "eight bytes", juce::MemoryBlock (valido.getData(), 8) },
-        { "declared length 0", bloqueCon (xmlCon ("FERVOX808", hijos), 0) },
-        { "negative declared length", bloqueCon (xmlCon ("FERVOX808", hijos), -5) },
-        { "not XML", bloqueCon ("esto no es XML") },
-        { "text that is not UTF-8", bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"5\xb5.0\"/>")) },
+        { "declared length 0", envolver (xmlCon ("FERVOX808", hijos), 0) },
+        { "negative declared length", envolver (xmlCon ("FERVOX808", hijos), -5) },
+        { "not XML", envolver ("esto no es XML") },
+        { "text that is not UTF-8", envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"5\xb5.0\"/>")) },
         { "a processing instruction inside the tree, followed by text",
-          bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\"/><?x?> texto")) },
+          envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\"/><?x?> texto")) },
         { "an attribute twice on one element",
-          bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\" value=\"5.0\"/>")) },
-        { "text cut inside a UTF-8 sequence", bloqueCon (xmlCon ("FERVOX808", hijos) + "\xe2\x82") },
+          envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\" value=\"5.0\"/>")) },
+        { "text cut inside a UTF-8 sequence", envolver (xmlCon ("FERVOX808", hijos) + "\xe2\x82") },
         { "empty", juce::MemoryBlock() },
     };
     auto sinMagia = valido;
@@ -150,31 +139,31 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
     { return std::string ("<PARAM id=\"") + idParam + "\" value=\"" + valor + "\"/>"; };
     const auto soloDrive = xmlCon ("FERVOX808", param ("drive", "20.0"));
     const std::vector<Caso> casos = {
-        { "only drive", bloqueCon (soloDrive), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
+        { "only drive", envolver (soloDrive), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "lower-case root",
-          bloqueCon (xmlCon ("fervox808", param ("drive", "20.0"))),
+          envolver (xmlCon ("fervox808", param ("drive", "20.0"))),
           { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "out of range and off the interval",
-          bloqueCon (xmlCon ("FERVOX808", param ("drive", "50.0") + param ("caracter", "42.6") +
-                                              param ("salida", "-3.26") + param ("mezcla", "-20") +
-                                              param ("techo", "0.0"))),
+          envolver (xmlCon ("FERVOX808", param ("drive", "50.0") + param ("caracter", "42.6") +
+                                             param ("salida", "-3.26") + param ("mezcla", "-20") +
+                                             param ("techo", "0.0"))),
           { { 30.0f, 43.0f, 0.0f, -3.3f, 1.0f, 0.0f } } },
         { "text that is not a number reads as 0",
-          bloqueCon (xmlCon ("FERVOX808", param ("drive", "mucho"))),
+          envolver (xmlCon ("FERVOX808", param ("drive", "mucho"))),
           { { 0.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "declared length beyond the data",
-          bloqueCon (soloDrive, 100000),
+          envolver (soloDrive, 100000),
           { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "non-finite values",
-          bloqueCon (xmlCon ("FERVOX808", param ("drive", "nan") + param ("salida", "inf") + param ("mezcla", "-inf") +
-                                              param ("caracter", "1e999"))),
+          envolver (xmlCon ("FERVOX808", param ("drive", "nan") + param ("salida", "inf") + param ("mezcla", "-inf") +
+                                             param ("caracter", "1e999"))),
           { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
         { "non-finite value under another element name",
-          bloqueCon (xmlCon ("FERVOX808", "<ARAM id=\"drive\" value=\"nan\"/>" + param ("salida", "inf") +
-                                              param ("mezcla", "-inf") + param ("caracter", "1e999"))),
+          envolver (xmlCon ("FERVOX808", "<ARAM id=\"drive\" value=\"nan\"/>" + param ("salida", "inf") +
+                                             param ("mezcla", "-inf") + param ("caracter", "1e999"))),
           { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
         { "a PARAM without a value",
-          bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
+          envolver (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
           { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
     };
     for (const auto& c : casos)
@@ -198,7 +187,7 @@ TEST (Estado, SavingWritesWhatEachParameterHolds)
     banco::fijar (p, id::caracter, 5.0f);
     juce::MemoryBlock b;
     p.getStateInformation (b); // a host saves now and then: nothing is left pending
-    restaurar (p, bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"caracter\" value=\" 5.000\"/>")));
+    restaurar (p, envolver (xmlCon ("FERVOX808", "<PARAM id=\"caracter\" value=\" 5.000\"/>")));
     ASSERT_EQ (banco::leer (p, id::caracter), 5.0f);
 
     p.getStateInformation (b);
@@ -210,7 +199,7 @@ TEST (Estado, SavingWritesWhatEachParameterHolds)
 TEST (Estado, SavingAfterAPartialRestoreWritesAllSixAndKeepsForeignData)
 {
     Procesador p;
-    restaurar (p, bloqueCon (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"20.0\"/><EXTRA nota=\"hola\"/>")));
+    restaurar (p, envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"20.0\"/><EXTRA nota=\"hola\"/>")));
     juce::MemoryBlock b;
     p.getStateInformation (b);
     const auto xml = Procesador::getXmlFromBinary (b.getData(), (int) b.getSize());
@@ -259,13 +248,13 @@ TEST (Estado, HostileBlocksRestoreOnASmallStackAndRefusedOnesChangeNothing)
 TEST (Estado, NestingIsReadUpToItsBoundAndRefusedBeyond)
 {
     Procesador p;
-    restaurarEnPilaPequena (p, hostiles::envolver (hostiles::anidado (hostiles::nivelesAceptados)));
+    restaurarEnPilaPequena (p, envolver (hostiles::anidado (hostiles::nivelesAceptados)));
     EXPECT_EQ (banco::leer (p, id::drive), 20.0f);
 
     for (int niveles : hostiles::nivelesRechazados)
     {
         SCOPED_TRACE (niveles);
-        const auto b = hostiles::envolver (hostiles::anidado (niveles));
+        const auto b = envolver (hostiles::anidado (niveles));
         EXPECT_EQ (fervox::estado::leer (b.getData(), (int) b.getSize()), nullptr);
     }
 }
@@ -318,7 +307,7 @@ TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
     for (const auto& c : casos)
     {
         SCOPED_TRACE (c.nombre);
-        const auto b = bloqueCon (c.texto);
+        const auto b = envolver (c.texto);
         EXPECT_EQ (e::leer (b.getData(), (int) b.getSize()) != nullptr, c.aceptado);
         Procesador p;
         restaurar (p, b);
