@@ -3,6 +3,7 @@
 
 #include "Asignaciones.h"
 #include "Banco.h"
+#include "hosts/Anfitrion.h"
 
 #include <gtest/gtest.h>
 
@@ -246,58 +247,22 @@ TEST (Hostil, BlocksWithOtherChannelCountsSoundAsSilenceOnTheMissingChannels)
 
 TEST (Hostil, ANonFiniteParameterValueLeavesTheSoundAsTheLastFiniteValueMadeIt)
 {
-    // A host sends NaN or an infinity for one parameter for a few blocks, then
-    // a normal value again. The parameter makes of it what it makes (mostly
-    // the end of its range; a continuous parameter sent NaN holds NaN); the
-    // sound must be exactly that of a twin that was sent the value the
-    // parameter held where it was finite, and nothing where it was not.
-    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const char* const ids[] = { id::drive, id::caracter, id::mezcla, id::salida, id::compensar, id::techo };
-    constexpr int bloque = 256, bloques = 40, desde = 10, hasta = 14;
-
-    for (const char* idParam : ids)
-        for (float malo : { nan, inf, -inf })
+    // The processor itself as the host tests drive the built plug-ins.
+    struct Instancia
+    {
+        Procesador p;
+        void fijar (int indice, float normalizado)
         {
-            SCOPED_TRACE (std::string (idParam) + " = " + std::to_string (malo));
-            Procesador p, gemelo;
-            for (auto* proc : { &p, &gemelo })
-            {
-                banco::preparar (*proc, 2, 48000.0, bloque);
-                banco::fijar (*proc, id::mezcla, 80.0f);
-            }
-            auto* parametro = p.parametros.getParameter (idParam);
-            auto* suyo = gemelo.parametros.getParameter (idParam);
-            const float bueno = parametro->getValue();
-
-            juce::Random azar (7);
-            juce::MidiBuffer midi;
-            juce::AudioBuffer<float> a (2, bloque), b (2, bloque);
-            for (int k = 0; k < bloques; ++k)
-            {
-                if (k == desde)
-                {
-                    parametro->setValueNotifyingHost (malo);
-                    if (const float hecho = banco::leer (p, idParam); std::isfinite (hecho))
-                        suyo->setValueNotifyingHost (suyo->convertTo0to1 (hecho));
-                }
-                if (k == hasta)
-                    for (auto* x : { parametro, suyo })
-                        x->setValueNotifyingHost (bueno);
-
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < bloque; ++i)
-                        a.setSample (ch, i, 1.5f * (azar.nextFloat() - 0.5f));
-                b.makeCopyOf (a, true);
-                p.processBlock (a, midi);
-                gemelo.processBlock (b, midi);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < bloque; ++i)
-                    {
-                        ASSERT_TRUE (std::isfinite (a.getSample (ch, i)));
-                        ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
-                            << "block " << k << ", channel " << ch << ", sample " << i;
-                    }
-            }
+            p.parametros.getParameter (anfitrion::tabla[indice].id)->setValueNotifyingHost (normalizado);
         }
+        void procesar (std::vector<std::vector<float>>& bloque) { bloque = banco::procesar (p, bloque, 256); }
+    };
+    anfitrion::sonidoComoElGemelo (
+        []
+        {
+            auto i = std::make_unique<Instancia>();
+            banco::preparar (i->p, 2, 48000.0, 256);
+            return i;
+        });
 }
 } // namespace
