@@ -23,7 +23,7 @@ void Compensacion::preparar (double frecuencia, int muestras)
     tablaGanancia = primerorden::Tabla::para (1.0 - b);
 
     const auto n = (size_t) std::max (1, muestras);
-    pesos.assign (n, 0.0f);
+    movimientos.assign (n, 0.0f);
     objetivos.assign (n, 0.0f);
     nivelEntrada.assign (n, 0.0f);
     nivelHumedo.assign (n, 0.0f);
@@ -76,7 +76,7 @@ void Compensacion::seguir (const nucleos::Funciones& k, bool activa, float* gana
         // The same follower, with the target holding where a level is silent
         // (see terminacion::seguirObjetivo).
         float* t = objetivos.data();
-        float* u = pesos.data();
+        float* u = movimientos.data();
         const float c = tablaGanancia.coeficiente;
         for (int i = 0; i < n; ++i)
         {

@@ -43,7 +43,8 @@ public:
 private:
     float alfaNivel = 0.0f;
     primerorden::Tabla tablaNivel, tablaGanancia;
-    std::vector<float> pesos, objetivos, nivelEntrada, nivelHumedo;
+    std::vector<float> nivelEntrada, nivelHumedo;
+    std::vector<float> objetivos, movimientos;     // the follower's targets and their moves, where it holds
     float menorEntrada = 0.0f, menorHumedo = 0.0f; // the slice's lowest levels
     // The gain's distance from its target, which is the recursion's memory:
     // it stays exactly 0 while the target holds still on the gain.

@@ -72,10 +72,11 @@ private:
     void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
                         float& picoSalida) noexcept;
     void saturar (float* const* alto, int canales, int muestras) noexcept;
-    void mezclarYTerminar (int presentes, int muestras, bool techo, float& picoSalida) noexcept;
+    void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept;
     float* secoNuevo (int canal) noexcept;
     void avanzarSeco (int canal, int muestras) noexcept;
     void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
+    void llenarFilaCompensacion (bool compensar, int muestras) noexcept;
     void publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept;
     void publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept;
 

@@ -146,19 +146,8 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     sobremuestreo->bajar (punteros.data(), muestras);
 
     compensacion.medirHumedo (nucleos, punteros[0], muestras);
-    if (ajustes.compensar || !compensacion.enReposo())
-    {
-        compensacion.seguir (nucleos, ajustes.compensar, rampaTramo.getWritePointer (filaCompensacion), muestras);
-        filaFija[filaCompensacion] = std::numeric_limits<float>::quiet_NaN();
-    }
-    else if (filaFija[filaCompensacion] != 1.0f)
-    {
-        juce::FloatVectorOperations::fill (rampaTramo.getWritePointer (filaCompensacion), 1.0f,
-                                           rampaTramo.getNumSamples());
-        filaFija[filaCompensacion] = 1.0f;
-    }
 
-    mezclarYTerminar (presentes, muestras, ajustes.techo, picoSalida);
+    mezclarYTerminar (presentes, muestras, ajustes, picoSalida);
 }
 
 void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
@@ -236,10 +225,27 @@ void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
     }
 }
 
-void Procesador::mezclarYTerminar (int presentes, int muestras, bool techo, float& picoSalida) noexcept
+void Procesador::llenarFilaCompensacion (bool compensar, int muestras) noexcept
+{
+    // Like a still ramp's, the row of a gain at rest on 1 is written once.
+    if (compensar || !compensacion.enReposo())
+    {
+        compensacion.seguir (nucleos, compensar, rampaTramo.getWritePointer (filaCompensacion), muestras);
+        filaFija[filaCompensacion] = std::numeric_limits<float>::quiet_NaN();
+    }
+    else if (filaFija[filaCompensacion] != 1.0f)
+    {
+        juce::FloatVectorOperations::fill (rampaTramo.getWritePointer (filaCompensacion), 1.0f,
+                                           rampaTramo.getNumSamples());
+        filaFija[filaCompensacion] = 1.0f;
+    }
+}
+
+void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept
 {
     llenarFila (rampaMezcla, filaMezcla, muestras);
     llenarFila (rampaSalida, filaSalida, muestras);
+    llenarFilaCompensacion (ajustes.compensar, muestras);
     // A mix held fully wet and a unity output gain, the defaults, skip their
     // terms: the kernel's short paths give the same numbers.
     const bool todoHumedo = filaFija[filaMezcla] == 1.0f;
@@ -252,8 +258,9 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, bool techo, floa
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
         const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
-        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, w, gComp, muestras, diferencias, tablaDc,
-                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch], gSalida, techo);
+        const float pico =
+            nucleos.terminar (punteros[(size_t) ch], seco, w, gComp, muestras, diferencias, tablaDc,
+                              dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch], gSalida, ajustes.techo);
         if (ch < presentes)
             picoSalida = std::max (picoSalida, pico);
         avanzarSeco (ch, muestras);
