@@ -4,11 +4,11 @@
 // per frame and the multiple of real time.
 
 #include "processor/Anfitrion.h"
-#include "processor/Compensacion.h"
-#include "processor/Nucleos.h"
+#include "dsp/Compensacion.h"
+#include "dsp/Nucleos.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
-#include "processor/Sobremuestreador.h"
+#include "dsp/Sobremuestreador.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>

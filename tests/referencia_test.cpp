@@ -11,7 +11,7 @@
 // to about -121 dB at 96 kHz, so the test would measure two walks, not ours.
 
 #include "Banco.h"
-#include "processor/CurvaCaracter.h"
+#include "dsp/CurvaCaracter.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -93,7 +93,7 @@ TEST (Referencia, WholeProcessorMatchesTheFrameworkAndCurvePathWithinMinus120Db)
     // Held settings, then moves that ramp across both of the curve's segments.
     const std::vector<Ajuste> ajustes { { 12.0f, 55.0f }, { 30.0f, 20.0f }, { 0.0f, 100.0f }, { 18.0f, 45.0f },
                                         { 6.0f, 60.0f },  { 24.0f, 50.0f }, { 30.0f, 0.0f } };
-    for (const auto* conjunto : fervox::nucleos::disponibles())
+    for (const auto* conjunto : fervox::nucleos::comprobables())
         for (const auto& caso : { Caso { 2, 48000.0, { 317, 64, 1, 512 } }, Caso { 1, 44100.0, { 100, 33 } },
                                   Caso { 2, 96000.0, { 511 } } })
         {

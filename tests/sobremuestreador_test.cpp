@@ -3,13 +3,15 @@
 // float rounding (-120 dB of full scale) and the same latency. Every kernel set
 // the processor can run here is checked.
 
-#include "processor/Nucleos.h"
-#include "processor/Sobremuestreador.h"
+#include "dsp/Nucleos.h"
+#include "dsp/Sobremuestreador.h"
+#include "dsp/TapsMediaBanda.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -35,13 +37,17 @@ float seno (double hz, int i, double fs, float amplitud = 0.9f)
 const std::vector<Senal>& senales()
 {
     static const std::vector<Senal> lista {
-        { "ruido", [] (int ch, int i, double) {
-             juce::Random azar ((juce::int64) (i * 2 + ch) * 7919 + 1);
-             return azar.nextFloat() * 2.0f - 1.0f;
-         } },
+        { "ruido",
+          [] (int ch, int i, double)
+          {
+              juce::Random azar ((juce::int64) (i * 2 + ch) * 7919 + 1);
+              return azar.nextFloat() * 2.0f - 1.0f;
+          } },
         // Just inside and just beyond the edges of the filters' pass bands.
-        { "seno cerca de Nyquist", [] (int ch, int i, double fs) { return seno (fs * (ch == 0 ? 0.47 : 0.499), i, fs); } },
-        { "seno en la transicion", [] (int ch, int i, double fs) { return seno (fs * (ch == 0 ? 0.5125 : 0.53), i, fs); } },
+        { "seno cerca de Nyquist",
+          [] (int ch, int i, double fs) { return seno (fs * (ch == 0 ? 0.47 : 0.499), i, fs); } },
+        { "seno en la transicion",
+          [] (int ch, int i, double fs) { return seno (fs * (ch == 0 ? 0.5125 : 0.53), i, fs); } },
         { "seno grave", [] (int, int i, double fs) { return seno (20.0, i, fs, 1.0f); } },
         { "impulsos", [] (int ch, int i, double) { return i % 397 == 3 + ch ? 1.0f : (i % 211 == 0 ? -1.0f : 0.0f); } },
     };
@@ -50,7 +56,10 @@ const std::vector<Senal>& senales()
 
 // What the loop does between up and down: a non-linearity, so the down
 // filters see content across the whole oversampled band.
-float doblar (float x) { return std::tanh (3.0f * x); }
+float doblar (float x)
+{
+    return std::tanh (3.0f * x);
+}
 
 struct Diferencias
 {
@@ -118,6 +127,20 @@ TEST (Sobremuestreador, ReportsTheFrameworksLatencyOfSixtyOneSamples)
         }
 }
 
+// The stored taps are the framework's design for their settings, bit for bit.
+TEST (Sobremuestreador, StoredTapsAreTheFrameworksDesign)
+{
+    namespace t = fervox::tapsmediabanda;
+    for (const auto* diseno : { &t::subida1, &t::bajada1, &t::subida2, &t::bajada2 })
+    {
+        SCOPED_TRACE (juce::String (diseno->anchoTransicion) + ", " + juce::String (diseno->atenuacionDb) + " dB");
+        const auto coef = juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (
+            diseno->anchoTransicion, diseno->atenuacionDb);
+        ASSERT_EQ ((int) coef->getFilterOrder() + 1, diseno->numero);
+        EXPECT_EQ (std::memcmp (coef->getRawCoefficients(), diseno->taps, sizeof (float) * (size_t) diseno->numero), 0);
+    }
+}
+
 // Every signal at every rate, mono and stereo, in odd block sizes; then both
 // are made again for another block size (re-preparing) and must still agree.
 TEST (Sobremuestreador, MatchesTheFrameworksOversamplerSampleForSample)
@@ -132,12 +155,12 @@ TEST (Sobremuestreador, MatchesTheFrameworksOversamplerSampleForSample)
                                     { 48000.0, 1, { 97, 3, 255, 13 } },
                                     { 96000.0, 2, { 1001, 17, 5 } } };
 
-    for (const auto* nucleos : fervox::nucleos::disponibles())
+    for (const auto* nucleos : fervox::nucleos::comprobables())
         for (const auto& caso : casos)
             for (const auto& senal : senales())
             {
-                SCOPED_TRACE (juce::String (nucleos->nombre) + " " + senal.nombre + " " + juce::String (caso.fs)
-                              + " Hz, " + juce::String (caso.canales) + " ch");
+                SCOPED_TRACE (juce::String (nucleos->nombre) + " " + senal.nombre + " " + juce::String (caso.fs) +
+                              " Hz, " + juce::String (caso.canales) + " ch");
                 const int maximo = *std::max_element (caso.bloques.begin(), caso.bloques.end());
                 auto propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, maximo, *nucleos);
                 auto marco = deReferencia (caso.canales, maximo);
@@ -156,7 +179,7 @@ TEST (Sobremuestreador, MatchesTheFrameworksOversamplerSampleForSample)
 
 TEST (Sobremuestreador, ResetClearsEveryFilterMemory)
 {
-    for (const auto* nucleos : fervox::nucleos::disponibles())
+    for (const auto* nucleos : fervox::nucleos::comprobables())
     {
         SCOPED_TRACE (nucleos->nombre);
         fervox::Sobremuestreador propio (2, 128, *nucleos);
@@ -170,25 +193,4 @@ TEST (Sobremuestreador, ResetClearsEveryFilterMemory)
     }
 }
 
-// The impulse response's peak lands where the latency says, on both channels.
-TEST (Sobremuestreador, ImpulseComesOutAfterTheLatency)
-{
-    fervox::Sobremuestreador propio (2, 256);
-    std::vector<float> izq (256, 0.0f), der (256, 0.0f);
-    izq[0] = 1.0f;
-    der[10] = -1.0f;
-    const float* entrada[] = { izq.data(), der.data() };
-    float* salida[] = { izq.data(), der.data() };
-    propio.subir (entrada, 256);
-    propio.bajar (salida, 256);
-    const auto pico = [] (const std::vector<float>& v) {
-        return (int) (std::max_element (v.begin(), v.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })
-                      - v.begin());
-    };
-    EXPECT_EQ (pico (izq), 61);
-    EXPECT_EQ (pico (der), 71);
-    // All of the impulse's energy arrives, at unity gain for DC.
-    EXPECT_NEAR (std::accumulate (izq.begin(), izq.end(), 0.0f), 1.0f, 1.0e-3f);
-    EXPECT_NEAR (std::accumulate (der.begin(), der.end(), 0.0f), -1.0f, 1.0e-3f);
-}
 } // namespace

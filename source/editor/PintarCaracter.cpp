@@ -8,7 +8,7 @@
 #include "Rotulos.h"
 #include "Vocabulario.h"
 
-#include "processor/CurvaCaracter.h"
+#include "dsp/CurvaCaracter.h"
 #include "processor/Parametros.h"
 
 using namespace fervox;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Compensacion.h"
-#include "Nucleos.h"
-#include "Rampa.h"
-#include "Sobremuestreador.h"
+#include "dsp/Compensacion.h"
+#include "dsp/Nucleos.h"
+#include "dsp/Rampa.h"
+#include "dsp/Sobremuestreador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "Procesador.h"
 
-#include "CurvaCaracter.h"
+#include "dsp/CurvaCaracter.h"
 
 #include <algorithm>
 #include <cmath>

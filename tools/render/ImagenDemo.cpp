@@ -1,6 +1,6 @@
 #include "ImagenDemo.h"
 
-#include "processor/CurvaCaracter.h"
+#include "dsp/CurvaCaracter.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "processor/CurvaCaracter.h"
+#include "dsp/CurvaCaracter.h"
 
 #include <gtest/gtest.h>
 

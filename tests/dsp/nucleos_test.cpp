@@ -3,15 +3,16 @@
 // recursion (DC blocker, fractional delay), input cleaning, the compensation's
 // level detectors, ramp steps, and the mix and finish stage.
 
-#include "processor/Nucleos.h"
+#include "dsp/Nucleos.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -20,10 +21,10 @@ using fervox::nucleos::Funciones;
 
 std::vector<float> ruido (int n, int semilla)
 {
-    juce::Random azar (semilla);
+    std::minstd_rand azar ((std::uint_fast32_t) semilla + 1u);
     std::vector<float> x ((size_t) n);
     for (auto& v : x)
-        v = azar.nextFloat() * 2.0f - 1.0f;
+        v = (float) azar() / (float) std::minstd_rand::max() * 2.0f - 1.0f;
     return x;
 }
 
@@ -44,11 +45,11 @@ TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
         { "fast decay", 0.5 },
         { "no memory", 0.0 },
     };
-    for (const auto* k : fervox::nucleos::disponibles())
+    for (const auto* k : fervox::nucleos::comprobables())
         for (const auto& caso : casos)
             for (const int n : longitudes)
             {
-                SCOPED_TRACE (juce::String (k->nombre) + " " + caso.nombre + " n = " + juce::String (n));
+                SCOPED_TRACE (std::string (k->nombre) + " " + caso.nombre + " n = " + std::to_string (n));
                 const auto u = ruido (n, n + 1);
                 const auto tabla = fervox::primerorden::Tabla::para (caso.c);
                 std::vector<float> y ((size_t) n);
@@ -58,7 +59,9 @@ TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
                 double esperado = 0.75;
                 for (int i = 0; i < n; ++i)
                 {
-                    esperado = (double) tabla.coeficiente * esperado + u[(size_t) i];
+                    // The pole as the table was made from it, in double: the
+                    // memory between vectors keeps it that precisely.
+                    esperado = caso.c * esperado + u[(size_t) i];
                     // The sums round in another order than the loop: a few units
                     // in the last place of the running value, which reaches
                     // about 30 for the blocker's pole.
@@ -79,10 +82,10 @@ TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThe
                               -0.0f,   0.125f };
     const float esperado[] = { 0.5f, -0.25f, 0.0f, 0.0f, 0.0f, 1.0e6f, -1.0e6f, -0.75f, 1.0e-40f, -0.0f, 0.125f };
     constexpr int n = (int) std::size (entrada);
-    for (const auto* k : fervox::nucleos::disponibles())
+    for (const auto* k : fervox::nucleos::comprobables())
         for (const int desde : { 0, 2, 5 }) // every sample in a vector and in a tail
         {
-            SCOPED_TRACE (juce::String (k->nombre) + " from " + juce::String (desde));
+            SCOPED_TRACE (std::string (k->nombre) + " from " + std::to_string (desde));
             std::vector<float> x (entrada + desde, entrada + n), copia (x.size(), 99.0f);
             const float pico = k->limpiar (x.data(), copia.data(), (int) x.size());
             float picoEsperado = 0.0f;
@@ -104,10 +107,10 @@ TEST (Nucleos, CompensationDetectorsAndFollowerMatchTheSampleBySampleLoops)
     constexpr float minimo = 0.05f, maximo = 4.0f;
     const auto tablaNivel = fervox::primerorden::Tabla::para (0.998),
                tablaGanancia = fervox::primerorden::Tabla::para (0.9996);
-    for (const auto* k : fervox::nucleos::disponibles())
+    for (const auto* k : fervox::nucleos::comprobables())
         for (const int n : longitudes)
         {
-            SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
+            SCOPED_TRACE (std::string (k->nombre) + " n = " + std::to_string (n));
             const auto x = ruido (2 * n, 7 * n + 3);
             std::vector<float> e ((size_t) (2 * n));
             double memoria = 0.25, esperada = 0.25;
@@ -176,11 +179,11 @@ TEST (Nucleos, RampStepsAreThePlainExpressionBitForBit)
     } rampas[] = {
         { 1.0f, 0.5f, 2400, 1 }, { -3.0f, 7.25f, 1440, 1 }, { 0.707f, 0.7071f, 4800, 1 }, { 0.25f, 1.0f, 9600, 7013 }
     };
-    for (const auto* k : fervox::nucleos::disponibles())
+    for (const auto* k : fervox::nucleos::comprobables())
         for (const auto& r : rampas)
             for (const int n : longitudes)
             {
-                SCOPED_TRACE (juce::String (k->nombre) + " n = " + juce::String (n));
+                SCOPED_TRACE (std::string (k->nombre) + " n = " + std::to_string (n));
                 const float paso = (r.hasta - r.desde) / (float) r.pasos;
                 std::vector<float> esperada ((size_t) n + 1), escrita ((size_t) n + 1, -1.0f);
                 for (int j = 0; j < n; ++j)
@@ -224,11 +227,11 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                     { "fully wet", true, false },
                     { "unity gain", false, true },
                     { "fully wet, unity gain", true, true } };
-    for (const auto* k : fervox::nucleos::disponibles())
+    for (const auto* k : fervox::nucleos::comprobables())
         for (const auto& camino : caminos)
             for (const bool techo : { false, true })
             {
-                SCOPED_TRACE (juce::String (k->nombre) + ", " + camino.nombre +
+                SCOPED_TRACE (std::string (k->nombre) + ", " + camino.nombre +
                               (techo ? ", with ceiling" : ", without ceiling"));
                 constexpr int total = 700;
                 auto humedo = ruido (total, 1), seco = ruido (total, 2);
@@ -281,10 +284,10 @@ TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
     constexpr int n = 333;
     const auto seco = ruido (n, 5), comp = ruido (n, 6);
     const std::vector<float> unos ((size_t) n, 1.0f);
-    for (const auto* k : fervox::nucleos::disponibles())
+    for (const auto* k : fervox::nucleos::comprobables())
         for (const bool techo : { false, true })
         {
-            SCOPED_TRACE (juce::String (k->nombre) + (techo ? ", with ceiling" : ", without ceiling"));
+            SCOPED_TRACE (std::string (k->nombre) + (techo ? ", with ceiling" : ", without ceiling"));
             auto completo = ruido (n, 4), corto = completo;
             std::vector<float> u ((size_t) n);
             float x1 = 0.1f, x2 = x1;

@@ -1,6 +1,6 @@
 #include "Sobremuestreador.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include "TapsMediaBanda.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +10,17 @@ namespace fervox
 {
 namespace
 {
-// The framework's half-band design, folded into pairs; `ganancia` scales the
-// taps (2 on the way up, where every other sample is a zero).
+// The polyphase form below needs 4k + 3 taps: a zero at every other tap but the centre.
+static_assert (tapsmediabanda::subida1.numero % 4 == 3 && tapsmediabanda::bajada1.numero % 4 == 3 &&
+               tapsmediabanda::subida2.numero % 4 == 3 && tapsmediabanda::bajada2.numero % 4 == 3);
+
+// A stored half-band design, folded into pairs; `ganancia` scales the taps
+// (2 on the way up, where every other sample is a zero).
 template <typename Filtro>
-void disenar (Filtro& f, float anchoTransicion, float atenuacionDb, float ganancia)
+void disenar (Filtro& f, const tapsmediabanda::Diseno& diseno, float ganancia)
 {
-    const auto coef =
-        juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (anchoTransicion, atenuacionDb);
-    const int taps = (int) coef->getFilterOrder() + 1;
-    jassert (taps % 4 == 3);
-    const float* h = coef->getRawCoefficients();
-    f.p = (taps + 1) / 4;
+    const float* h = diseno.taps;
+    f.p = (diseno.numero + 1) / 4;
     f.pares.resize ((size_t) f.p);
     for (int j = 0; j < f.p; ++j)
         f.pares[(size_t) j] = ganancia * h[2 * j];
@@ -37,12 +37,10 @@ Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const n
     : k (nucleos)
     , maximo (std::max (1, muestrasMaximas))
 {
-    // Maximum quality: the first stage twice as steep as the second, and each
-    // stage's down filter a little wider and shallower than its up filter.
-    disenar (subida1, 0.10f * 0.5f, -90.0f, 2.0f);
-    disenar (bajada1, 0.12f * 0.5f, -75.0f, 1.0f);
-    disenar (subida2, 0.10f, -80.0f, 2.0f);
-    disenar (bajada2, 0.12f, -65.0f, 1.0f);
+    disenar (subida1, tapsmediabanda::subida1, 2.0f);
+    disenar (bajada1, tapsmediabanda::bajada1, 1.0f);
+    disenar (subida2, tapsmediabanda::subida2, 2.0f);
+    disenar (bajada2, tapsmediabanda::bajada2, 1.0f);
 
     // The stages are linear phase: half their orders, at their rates. The
     // fractional remainder is made whole by a first-order Thiran all-pass of

@@ -2,16 +2,16 @@
 // against std::tanh over the whole float range, and both curve segments
 // against curvaCaracter, for every kernel set this processor can run.
 
-#include "processor/CurvaCaracter.h"
-#include "processor/Nucleos.h"
+#include "dsp/CurvaCaracter.h"
+#include "dsp/Nucleos.h"
 
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace
@@ -39,7 +39,7 @@ std::vector<float> entradas()
 TEST (TanhRapida, MatchesStdTanhWithinTwoTenthsOfAMillionthEverywhere)
 {
     const auto x = entradas();
-    for (const auto* nucleos : fervox::nucleos::disponibles())
+    for (const auto* nucleos : fervox::nucleos::comprobables())
     {
         SCOPED_TRACE (nucleos->nombre);
         auto y = x;
@@ -64,10 +64,10 @@ TEST (TanhRapida, MatchesStdTanhWithinTwoTenthsOfAMillionthEverywhere)
 TEST (TanhRapida, SegmentsFollowTheCharacterCurve)
 {
     const auto x = entradas();
-    for (const auto* nucleos : fervox::nucleos::disponibles())
+    for (const auto* nucleos : fervox::nucleos::comprobables())
         for (const float c : { 0.0f, 0.12f, 0.2f, 0.43f, 0.5f, 0.5001f, 0.55f, 0.75f, 0.94f, 1.0f })
         {
-            SCOPED_TRACE (juce::String (nucleos->nombre) + " c = " + juce::String (c));
+            SCOPED_TRACE (std::string (nucleos->nombre) + " c = " + std::to_string (c));
             std::vector<float> g (x.size()), t (x.size(), 2.0f * c), y (x.size());
             for (size_t i = 0; i < x.size(); ++i)
             {

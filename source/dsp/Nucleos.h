@@ -1,8 +1,8 @@
 #pragma once
 
 // The audio kernels for one instruction set, as a table of plain functions.
-// Every processor gets the portable set (SSE2 on x86-64, plain floats
-// elsewhere); a wider set is offered only when the processor reports it.
+// Every processor gets the portable set (SSE2 on x86-64, NEON on arm64, plain
+// floats elsewhere); a wider set is offered only when the processor reports it.
 
 #include "PrimerOrden.h"
 
@@ -47,10 +47,15 @@ struct Funciones
 // The sets this processor can run, the portable one first.
 const std::vector<const Funciones*>& disponibles();
 
+// The plain-float set, then every available one: what the tests hold to
+// the plain loops, so the fallback of other processors is checked here too.
+const std::vector<const Funciones*>& comprobables();
+
 // The widest available set.
 const Funciones& mejores();
 
 const Funciones& portables();
+const Funciones& escalares();
 #if defined(FERVOX_CON_AVX2)
 const Funciones& avx2();
 const Funciones& avx512();

@@ -1,0 +1,80 @@
+#pragma once
+
+// The oversampler's four half-band filters, as the framework's equiripple
+// design (dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod)
+// gives them for the settings beside each: designed once and stored here, so
+// that the audio core needs no framework and every machine runs the very same
+// taps. The oversampler's tests design them again and compare them bit for bit.
+// Maximum quality: the first stage twice as steep as the second, and each
+// stage's down filter a little wider and shallower than its up filter.
+
+#include <iterator>
+
+namespace fervox::tapsmediabanda
+{
+struct Diseno
+{
+    float anchoTransicion; // normalised to the stage's output rate
+    float atenuacionDb;
+    const float* taps;
+    int numero;
+};
+
+// The first stage up: transition width 0.05, stop band -90 dB, 119 taps.
+inline constexpr float subida1Taps[] = {
+    -0x1.e3a44p-17f,  -0x0p+0f, 0x1.ad9dfp-16f,   -0x0p+0f, -0x1.8f3634p-15f, -0x0p+0f, 0x1.547ecp-14f,   -0x0p+0f,
+    -0x1.115d8ap-13f, -0x0p+0f, 0x1.a3389p-13f,   -0x0p+0f, -0x1.35e228p-12f, -0x0p+0f, 0x1.bc7eb4p-12f,  -0x0p+0f,
+    -0x1.36c386p-11f, -0x0p+0f, 0x1.a91d9p-11f,   -0x0p+0f, -0x1.1d477ap-10f, -0x0p+0f, 0x1.78857ap-10f,  -0x0p+0f,
+    -0x1.e9a73p-10f,  -0x0p+0f, 0x1.3a40eap-9f,   -0x0p+0f, -0x1.8ebe9ep-9f,  -0x0p+0f, 0x1.f4df82p-9f,   -0x0p+0f,
+    -0x1.37db74p-8f,  -0x0p+0f, 0x1.8186bp-8f,    -0x0p+0f, -0x1.d9da18p-8f,  -0x0p+0f, 0x1.22031cp-7f,   -0x0p+0f,
+    -0x1.6239ccp-7f,  -0x0p+0f, 0x1.b0c1f6p-7f,   -0x0p+0f, -0x1.093be4p-6f,  -0x0p+0f, 0x1.4799d6p-6f,   -0x0p+0f,
+    -0x1.9a459ap-6f,  -0x0p+0f, 0x1.070f78p-5f,   -0x0p+0f, -0x1.5f6954p-5f,  -0x0p+0f, 0x1.fa3f4ap-5f,   -0x0p+0f,
+    -0x1.adf8d4p-4f,  -0x0p+0f, 0x1.458e26p-2f,   0x1p-1f,  0x1.458e26p-2f,   -0x0p+0f, -0x1.adf8d4p-4f,  -0x0p+0f,
+    0x1.fa3f4ap-5f,   -0x0p+0f, -0x1.5f6954p-5f,  -0x0p+0f, 0x1.070f78p-5f,   -0x0p+0f, -0x1.9a459ap-6f,  -0x0p+0f,
+    0x1.4799d6p-6f,   -0x0p+0f, -0x1.093be4p-6f,  -0x0p+0f, 0x1.b0c1f6p-7f,   -0x0p+0f, -0x1.6239ccp-7f,  -0x0p+0f,
+    0x1.22031cp-7f,   -0x0p+0f, -0x1.d9da18p-8f,  -0x0p+0f, 0x1.8186bp-8f,    -0x0p+0f, -0x1.37db74p-8f,  -0x0p+0f,
+    0x1.f4df82p-9f,   -0x0p+0f, -0x1.8ebe9ep-9f,  -0x0p+0f, 0x1.3a40eap-9f,   -0x0p+0f, -0x1.e9a73p-10f,  -0x0p+0f,
+    0x1.78857ap-10f,  -0x0p+0f, -0x1.1d477ap-10f, -0x0p+0f, 0x1.a91d9p-11f,   -0x0p+0f, -0x1.36c386p-11f, -0x0p+0f,
+    0x1.bc7eb4p-12f,  -0x0p+0f, -0x1.35e228p-12f, -0x0p+0f, 0x1.a3389p-13f,   -0x0p+0f, -0x1.115d8ap-13f, -0x0p+0f,
+    0x1.547ecp-14f,   -0x0p+0f, -0x1.8f3634p-15f, -0x0p+0f, 0x1.ad9dfp-16f,   -0x0p+0f, -0x1.e3a44p-17f,
+};
+
+// The first stage down: transition width 0.06, stop band -75 dB, 79 taps.
+inline constexpr float bajada1Taps[] = {
+    -0x1.b01e02p-14f, -0x0p+0f, 0x1.85a354p-13f, -0x0p+0f, -0x1.6ab81p-12f, -0x0p+0f, 0x1.349df8p-11f,  -0x0p+0f,
+    -0x1.ecee3ep-11f, -0x0p+0f, 0x1.7740c4p-10f, -0x0p+0f, -0x1.13138cp-9f, -0x0p+0f, 0x1.87245ep-9f,   -0x0p+0f,
+    -0x1.0f380ep-8f,  -0x0p+0f, 0x1.70877cp-8f,  -0x0p+0f, -0x1.ecacaap-8f, -0x0p+0f, 0x1.4553f2p-7f,   -0x0p+0f,
+    -0x1.aa4fb4p-7f,  -0x0p+0f, 0x1.169de4p-6f,  -0x0p+0f, -0x1.6dd37ep-6f, -0x0p+0f, 0x1.e793fep-6f,   -0x0p+0f,
+    -0x1.4fb352p-5f,  -0x0p+0f, 0x1.ee997p-5f,   -0x0p+0f, -0x1.aa5bb6p-4f, -0x0p+0f, 0x1.4535aep-2f,   0x1p-1f,
+    0x1.4535aep-2f,   -0x0p+0f, -0x1.aa5bb6p-4f, -0x0p+0f, 0x1.ee997p-5f,   -0x0p+0f, -0x1.4fb352p-5f,  -0x0p+0f,
+    0x1.e793fep-6f,   -0x0p+0f, -0x1.6dd37ep-6f, -0x0p+0f, 0x1.169de4p-6f,  -0x0p+0f, -0x1.aa4fb4p-7f,  -0x0p+0f,
+    0x1.4553f2p-7f,   -0x0p+0f, -0x1.ecacaap-8f, -0x0p+0f, 0x1.70877cp-8f,  -0x0p+0f, -0x1.0f380ep-8f,  -0x0p+0f,
+    0x1.87245ep-9f,   -0x0p+0f, -0x1.13138cp-9f, -0x0p+0f, 0x1.7740c4p-10f, -0x0p+0f, -0x1.ecee3ep-11f, -0x0p+0f,
+    0x1.349df8p-11f,  -0x0p+0f, -0x1.6ab81p-12f, -0x0p+0f, 0x1.85a354p-13f, -0x0p+0f, -0x1.b01e02p-14f,
+};
+
+// The second stage up: transition width 0.10, stop band -80 dB, 51 taps.
+inline constexpr float subida2Taps[] = {
+    0x1.8e480ep-14f,  0x0p+0f, -0x1.416556p-12f, 0x0p+0f, 0x1.90c29ap-11f,  0x0p+0f, -0x1.a8945ap-10f, 0x0p+0f,
+    0x1.938ea4p-9f,   0x0p+0f, -0x1.62affp-8f,   0x0p+0f, 0x1.263378p-7f,   0x0p+0f, -0x1.d456eep-7f,  0x0p+0f,
+    0x1.6bce58p-6f,   0x0p+0f, -0x1.19f48ap-5f,  0x0p+0f, 0x1.c4eecap-5f,   0x0p+0f, -0x1.9d2e1ep-4f,  0x0p+0f,
+    0x1.441bcp-2f,    0x1p-1f, 0x1.441bcp-2f,    0x0p+0f, -0x1.9d2e1ep-4f,  0x0p+0f, 0x1.c4eecap-5f,   0x0p+0f,
+    -0x1.19f48ap-5f,  0x0p+0f, 0x1.6bce58p-6f,   0x0p+0f, -0x1.d456eep-7f,  0x0p+0f, 0x1.263378p-7f,   0x0p+0f,
+    -0x1.62affp-8f,   0x0p+0f, 0x1.938ea4p-9f,   0x0p+0f, -0x1.a8945ap-10f, 0x0p+0f, 0x1.90c29ap-11f,  0x0p+0f,
+    -0x1.416556p-12f, 0x0p+0f, 0x1.8e480ep-14f,
+};
+
+// The second stage down: transition width 0.12, stop band -65 dB, 35 taps.
+inline constexpr float bajada2Taps[] = {
+    0x1.b9eea4p-12f,  0x0p+0f, -0x1.7b358cp-10f, 0x0p+0f, 0x1.e4ad84p-9f,  0x0p+0f, -0x1.044006p-7f, 0x0p+0f,
+    0x1.f5b7fcp-7f,   0x0p+0f, -0x1.c6684ep-6f,  0x0p+0f, 0x1.96eb08p-5f,  0x0p+0f, -0x1.8dc638p-4f, 0x0p+0f,
+    0x1.42b25p-2f,    0x1p-1f, 0x1.42b25p-2f,    0x0p+0f, -0x1.8dc638p-4f, 0x0p+0f, 0x1.96eb08p-5f,  0x0p+0f,
+    -0x1.c6684ep-6f,  0x0p+0f, 0x1.f5b7fcp-7f,   0x0p+0f, -0x1.044006p-7f, 0x0p+0f, 0x1.e4ad84p-9f,  0x0p+0f,
+    -0x1.7b358cp-10f, 0x0p+0f, 0x1.b9eea4p-12f,
+};
+
+inline constexpr Diseno subida1 { 0.10f * 0.5f, -90.0f, subida1Taps, (int) std::size (subida1Taps) };
+inline constexpr Diseno bajada1 { 0.12f * 0.5f, -75.0f, bajada1Taps, (int) std::size (bajada1Taps) };
+inline constexpr Diseno subida2 { 0.10f, -80.0f, subida2Taps, (int) std::size (subida2Taps) };
+inline constexpr Diseno bajada2 { 0.12f, -65.0f, bajada2Taps, (int) std::size (bajada2Taps) };
+} // namespace fervox::tapsmediabanda
