@@ -2,9 +2,9 @@
 
 // A very small vector layer for the audio kernels. Each type offers the same
 // few operations, so a kernel written once as a template runs as plain floats
-// (any processor), as SSE2 (every x86-64), or as AVX2 with FMA or AVX-512
-// (only where a translation unit is compiled for it and the processor says it
-// has it).
+// (any processor), as SSE2 (every x86-64), as NEON (every arm64), or as AVX2
+// with FMA or AVX-512 (only where a translation unit is compiled for it and
+// the processor says it has it).
 //
 // Everything here is forced inline: the AVX2 kernels live in their own
 // translation unit, and an out-of-line copy of a shared helper compiled there
@@ -17,6 +17,11 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define FERVOX_SIMD_SSE2 1
+#endif
+
+#if defined(__aarch64__) || defined(_M_ARM64)
+#include <arm_neon.h>
+#define FERVOX_SIMD_NEON 1
 #endif
 
 #if defined(__AVX2__) && defined(__FMA__)
@@ -183,6 +188,80 @@ struct Sse2
     {
         _mm_storeu_ps (y, _mm_unpacklo_ps (pares.v, impares.v));
         _mm_storeu_ps (y + 4, _mm_unpackhi_ps (pares.v, impares.v));
+    }
+};
+#endif
+
+#if FERVOX_SIMD_NEON
+// Four lanes of Advanced SIMD, which every arm64 processor has. Minimum and
+// maximum are a comparison and a select, as SSE2's are, so that a NaN or a
+// signed zero comes out of them the same way on both.
+struct Neon
+{
+    static constexpr int ancho = 4;
+    static constexpr bool conFma = true;
+    float32x4_t v;
+
+    static FERVOX_EN_LINEA Neon cargar (const float* p) noexcept { return { vld1q_f32 (p) }; }
+    FERVOX_EN_LINEA void guardar (float* p) const noexcept { vst1q_f32 (p, v); }
+    static FERVOX_EN_LINEA Neon uno (float x) noexcept { return { vdupq_n_f32 (x) }; }
+
+    friend FERVOX_EN_LINEA Neon operator+ (Neon a, Neon b) noexcept { return { vaddq_f32 (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Neon operator- (Neon a, Neon b) noexcept { return { vsubq_f32 (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Neon operator* (Neon a, Neon b) noexcept { return { vmulq_f32 (a.v, b.v) }; }
+    friend FERVOX_EN_LINEA Neon operator/ (Neon a, Neon b) noexcept { return { vdivq_f32 (a.v, b.v) }; }
+
+    // The compiler lowers these intrinsics to plain float arithmetic, so only
+    // the core's -ffp-contract=off keeps this a multiply and then an add.
+    static FERVOX_EN_LINEA Neon mulSuma (Neon a, Neon b, Neon c) noexcept
+    {
+        return { vaddq_f32 (vmulq_f32 (a.v, b.v), c.v) };
+    }
+    static FERVOX_EN_LINEA Neon fusionada (Neon a, Neon b, Neon c) noexcept { return { vfmaq_f32 (c.v, a.v, b.v) }; }
+    static FERVOX_EN_LINEA Neon raiz (Neon a) noexcept { return { vsqrtq_f32 (a.v) }; }
+    static FERVOX_EN_LINEA Neon minimo (Neon a, Neon b) noexcept
+    {
+        return { vbslq_f32 (vcltq_f32 (a.v, b.v), a.v, b.v) };
+    }
+    static FERVOX_EN_LINEA Neon maximo (Neon a, Neon b) noexcept
+    {
+        return { vbslq_f32 (vcgtq_f32 (a.v, b.v), a.v, b.v) };
+    }
+
+    static FERVOX_EN_LINEA uint32x4_t enteros (float32x4_t a) noexcept { return vreinterpretq_u32_f32 (a); }
+    static FERVOX_EN_LINEA Neon abs (Neon a) noexcept { return { vabsq_f32 (a.v) }; }
+    static FERVOX_EN_LINEA Neon alExponente (Neon a) noexcept
+    {
+        return { vreinterpretq_f32_u32 (vshlq_n_u32 (enteros (a.v), 23)) };
+    }
+
+    static FERVOX_EN_LINEA float ultimo (Neon a) noexcept { return vgetq_lane_f32 (a.v, 3); }
+    static FERVOX_EN_LINEA Neon atras (Neon a, int m) noexcept
+    {
+        // The lanes shifted in are copies of lane 0, as SSE2's shuffles give.
+        const float32x4_t primero = vdupq_laneq_f32 (a.v, 0);
+        return { m == 1 ? vextq_f32 (primero, a.v, 3) : vextq_f32 (primero, a.v, 2) };
+    }
+    static FERVOX_EN_LINEA Neon unoAtras (Neon actual, Neon anterior) noexcept
+    {
+        return { vextq_f32 (anterior.v, actual.v, 3) };
+    }
+    static FERVOX_EN_LINEA Neon soloFinitos (Neon a) noexcept
+    {
+        const uint32x4_t exponente = vdupq_n_u32 (0x7f800000u);
+        const uint32x4_t infONan = vceqq_u32 (vandq_u32 (enteros (a.v), exponente), exponente);
+        return { vreinterpretq_f32_u32 (vbicq_u32 (enteros (a.v), infONan)) };
+    }
+
+    static FERVOX_EN_LINEA void separar (const float* x, Neon& pares, Neon& impares) noexcept
+    {
+        const float32x4x2_t par = vld2q_f32 (x);
+        pares.v = par.val[0];
+        impares.v = par.val[1];
+    }
+    static FERVOX_EN_LINEA void intercalar (Neon pares, Neon impares, float* y) noexcept
+    {
+        vst2q_f32 (y, float32x4x2_t { { pares.v, impares.v } });
     }
 };
 #endif
