@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -113,33 +116,29 @@ INSTANTIATE_TEST_SUITE_P (Escalas, EscalaTest,
                           ::testing::Values (Escala { 1.0f, 900, 480 }, Escala { 1.25f, 1125, 600 },
                                              Escala { 2.0f, 1800, 960 }));
 
-TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockOrTheScaleMoves)
+TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockTheKnobsOrTheScaleMove)
 {
     const juce::Colour marca { 0xFF00FF00 };
     banco::pintar (*editor);
     auto* cache = SondaEditor::fondoCache (*editor).getPixelData();
     SondaEditor::fondoCache (*editor).setPixelAt (5, 5, marca);
+
+    // Nothing moved: the composite is copied as it is.
     SondaEditor::fondoAnimado (*editor).setPixelAt (10, 10, marca);
+    EXPECT_EQ (banco::pintar (*editor).getPixelAt (10, 10), marca);
 
-    // A knob turned: the composite is drawn as it is, with the live parts on top showing the new value.
-    const juce::Rectangle<int> valorMezcla { 614, 222, 118, 20 };
-    const auto antes = banco::pintar (*editor).getClippedImage (valorMezcla).createCopy();
-    fijar (id::mezcla, 40.0f);
-    const auto despues = banco::pintar (*editor);
-    EXPECT_EQ (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
-    EXPECT_EQ (despues.getPixelAt (10, 10), marca);
-    bool cambia = false;
-    for (int y = 0; y < valorMezcla.getHeight() && !cambia; ++y)
-        for (int x = 0; x < valorMezcla.getWidth() && !cambia; ++x)
-            cambia = antes.getPixelAt (x, y) != despues.getPixelAt (valorMezcla.getX() + x, valorMezcla.getY() + y);
-    EXPECT_TRUE (cambia);
-
-    // The clock moved: the composite is redrawn in place over the same static layer.
-    editor->ponerReloj (0.1);
-    banco::pintar (*editor);
-    EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
-    EXPECT_EQ (SondaEditor::fondoAnimado (*editor).getPixelAt (5, 5), marca);
-    EXPECT_EQ (SondaEditor::fondoCache (*editor).getPixelData(), cache);
+    // A knob turned, or the clock moved: the composite is redrawn over the same static layer.
+    const std::function<void()> cambios[] = { [this] { fijar (id::mezcla, 40.0f); },
+                                              [this] { editor->ponerReloj (0.1); } };
+    for (const auto& cambio : cambios)
+    {
+        SondaEditor::fondoAnimado (*editor).setPixelAt (10, 10, marca);
+        cambio();
+        banco::pintar (*editor);
+        EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
+        EXPECT_EQ (SondaEditor::fondoAnimado (*editor).getPixelAt (5, 5), marca);
+        EXPECT_EQ (SondaEditor::fondoCache (*editor).getPixelData(), cache);
+    }
     EXPECT_EQ (SondaEditor::tiempoFondo (*editor), 0.1);
 
     // Another display scale: a new static layer, and a new composite though the clock stood still.
@@ -154,6 +153,66 @@ TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockOrTheScaleMoves)
     EXPECT_EQ (SondaEditor::fondoCache (*editor).getWidth(), 900);
     EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
 }
+
+// The live layer (texts, curve and knobs) is kept between repaints. After each change
+// the window must look exactly as a window opened afresh on the same settings, with no
+// trace of what the layer held before.
+struct CambioVivo
+{
+    const char* nombre;
+    std::function<void (Procesador&)> cambiar;
+    float escala; // of the paint after the change
+};
+
+void PrintTo (const CambioVivo& c, std::ostream* os)
+{
+    *os << c.nombre << " at scale " << c.escala;
+}
+
+class CapaVivaTest : public PinturaTest, public ::testing::WithParamInterface<CambioVivo>
+{
+};
+
+TEST_P (CapaVivaTest, AfterAChangeTheWindowLooksAsAFreshOne)
+{
+    const auto& caso = GetParam();
+    for (auto escala : { 1.0f, 2.0f }) // the caches made at both scales, the last one at 2
+        banco::pintar (*editor, escala);
+    banco::pintar (*editor, caso.escala);
+
+    caso.cambiar (procesador);
+    banco::pintar (*editor, caso.escala); // a repaint may come before a knob follows a host's change
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // which it does asynchronously
+    editor->ponerReloj (0.0);                                       // where the timer's ticks took it from
+    const auto visto = banco::pintar (*editor, caso.escala);
+
+    const std::unique_ptr<Editor> nuevo { dynamic_cast<Editor*> (procesador.createEditor()) };
+    const auto esperado = banco::pintar (*nuevo, caso.escala);
+    int distintos = 0;
+    for (int y = 0; y < visto.getHeight(); ++y)
+        for (int x = 0; x < visto.getWidth(); ++x)
+            distintos += visto.getPixelAt (x, y) != esperado.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (distintos, 0);
+}
+
+// A host sets a parameter from a thread of its own; the knob follows on the message thread.
+void desdeOtroHilo (Procesador& p, const char* id, float valor)
+{
+    std::thread ([&p, id, valor] { banco::fijar (p, id, valor); }).join();
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cambios, CapaVivaTest,
+    ::testing::Values (CambioVivo { "drive_down", [] (Procesador& p) { banco::fijar (p, id::drive, 0.0f); }, 1.0f },
+                       CambioVivo { "drive_up", [] (Procesador& p) { banco::fijar (p, id::drive, 30.0f); }, 2.0f },
+                       CambioVivo { "character", [] (Procesador& p) { banco::fijar (p, id::caracter, 94.0f); }, 1.0f },
+                       CambioVivo { "mix", [] (Procesador& p) { banco::fijar (p, id::mezcla, 3.0f); }, 2.0f },
+                       CambioVivo { "output", [] (Procesador& p) { banco::fijar (p, id::salida, -17.5f); }, 1.0f },
+                       CambioVivo { "host_thread", [] (Procesador& p) { desdeOtroHilo (p, id::salida, 9.0f); }, 1.0f },
+                       CambioVivo { "host_thread_2x", [] (Procesador& p) { desdeOtroHilo (p, id::drive, 3.0f); },
+                                    2.0f },
+                       CambioVivo { "scale_only", [] (Procesador&) {}, 1.0f }),
+    [] (const ::testing::TestParamInfo<CambioVivo>& caso) { return std::string (caso.param.nombre); });
 
 TEST_F (PinturaTest, TheNoiseTileIsBuiltOnceForEveryWindow)
 {

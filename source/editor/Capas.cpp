@@ -1,6 +1,7 @@
 // The window is painted in layers so that 30 repaints a second stay cheap: a
 // static layer at the display's physical resolution, an animated backdrop drawn
-// at a sixth of the size and stretched, their composite, and the live parts on top.
+// at a sixth of the size and stretched, a live layer of the parts that follow the
+// knobs, and their composite, which each repaint copies before the meters go on top.
 
 #include "Decorado.h"
 #include "Editor.h"
@@ -30,7 +31,7 @@ constexpr int altoReducido = 80;
 constexpr float reduccion = 1.0f / 6.0f;
 
 // The noise tile: about 7 % faint white specks and 11 % faint ink specks, the same on every run.
-constexpr int ladoTesela = 256;
+constexpr int ladoRuido = 256;
 constexpr int semillaRuido = 808;
 constexpr float parteBlanca = 0.07f;
 constexpr float parteTinta = 0.18f; // up to here, after the white part
@@ -126,32 +127,69 @@ void mezclarFila (const std::uint8_t* arriba, const std::uint8_t* abajo, unsigne
     }
 }
 
-// The tiles of a layer that hold anything, in window coordinates with a window pixel
-// to spare on every side, so that clipping to them never cuts into what is drawn.
-juce::RectangleList<int> zonasConTinta (const juce::Image& capa, float escala)
+// The live layer is told apart in square tiles of physical pixels: which hold anything.
+constexpr int ladoTesela = 32;
+
+int teselasEn (int pixeles)
 {
-    constexpr int lado = 32; // physical pixels
+    return (pixeles + ladoTesela - 1) / ladoTesela;
+}
+
+std::vector<bool> teselasConTinta (const juce::Image& capa)
+{
     const juce::Image::BitmapData datos (capa, juce::Image::BitmapData::readOnly);
-    juce::RectangleList<int> zonas;
-    for (int y0 = 0; y0 < datos.height; y0 += lado)
+    const int columnas = teselasEn (datos.width);
+    std::vector<bool> tinta ((size_t) (columnas * teselasEn (datos.height)));
+    for (int y = 0; y < datos.height; ++y)
     {
-        for (int x0 = 0; x0 < datos.width; x0 += lado)
-        {
-            const juce::Rectangle<int> tesela (x0, y0, std::min (lado, datos.width - x0),
-                                               std::min (lado, datos.height - y0));
-            bool tinta = false;
-            for (int y = tesela.getY(); y < tesela.getBottom() && !tinta; ++y)
-            {
-                const auto* fila = datos.getPixelPointer (tesela.getX(), y);
-                for (int x = 0; x < tesela.getWidth() && !tinta; ++x)
-                    tinta = fila[4 * x + 3] != 0;
-            }
-            if (tinta)
-                zonas.add ((tesela.toFloat() / escala).getSmallestIntegerContainer().expanded (1));
-        }
+        const auto* fila = datos.getLinePointer (y);
+        for (int x = 0; x < datos.width; ++x)
+            if (fila[4 * x + 3] != 0)
+                tinta[(size_t) ((y / ladoTesela) * columnas + x / ladoTesela)] = true;
     }
-    zonas.clipTo (lienzo.toNearestInt());
-    return zonas;
+    return tinta;
+}
+
+// A layer's row blended over a row of the composite, as the framework blends premultiplied
+// pixels: each channel plus the one below times 256 less the layer's alpha, over 256.
+void sobre (const std::uint8_t* capa, std::uint8_t* fila, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i cero = _mm_setzero_si128(), entero = _mm_set1_epi16 (256);
+    auto mitad = [&] (__m128i c, __m128i f)
+    {
+        const __m128i alfa = _mm_shufflehi_epi16 (_mm_shufflelo_epi16 (c, 0xFF), 0xFF);
+        return _mm_add_epi16 (c, _mm_srli_epi16 (_mm_mullo_epi16 (f, _mm_sub_epi16 (entero, alfa)), 8));
+    };
+    for (; x + 4 <= n; x += 4)
+    {
+        const __m128i c = _mm_loadu_si128 ((const __m128i*) (capa + 4 * x));
+        const __m128i f = _mm_loadu_si128 ((const __m128i*) (fila + 4 * x));
+        const __m128i bajo = mitad (_mm_unpacklo_epi8 (c, cero), _mm_unpacklo_epi8 (f, cero));
+        const __m128i alto = mitad (_mm_unpackhi_epi8 (c, cero), _mm_unpackhi_epi8 (f, cero));
+        _mm_storeu_si128 ((__m128i*) (fila + 4 * x), _mm_packus_epi16 (bajo, alto));
+    }
+#endif
+    for (int i = 4 * x; i < 4 * n; ++i)
+        fila[i] = (std::uint8_t) std::min (255u, capa[i] + ((fila[i] * (256u - capa[i | 3])) >> 8));
+}
+
+// The live layer over one row of the composite, through the row's runs of tiles with ink.
+void sobreTeselas (const juce::Image::BitmapData& viva, const std::vector<bool>& tinta, int y, std::uint8_t* fila)
+{
+    const int columnas = teselasEn (viva.width);
+    const auto conTinta = [&] (int columna) { return tinta[(size_t) ((y / ladoTesela) * columnas + columna)]; };
+    for (int c = 0; c < columnas; ++c)
+    {
+        if (!conTinta (c))
+            continue;
+        const int desde = c;
+        while (c + 1 < columnas && conTinta (c + 1))
+            ++c;
+        const int x = desde * ladoTesela, hasta = std::min (viva.width, (c + 1) * ladoTesela);
+        sobre (viva.getPixelPointer (x, y), fila + 4 * x, hasta - x);
+    }
 }
 
 // A row of four-byte pixels as three-byte ones (the opaque image's layout): two pixels
@@ -176,16 +214,18 @@ void aTresBytes (const std::uint8_t* de, std::uint8_t* a, int n)
     }
 }
 
-// The backdrop stretched bilinearly from its sketch with the static layer blended over
-// it, into an opaque image of the static layer's size: what the framework's transformed
-// image fill and image blend made of them (within a level of rounding), row by row.
-void componer (const juce::Image& boceto, const juce::Image& estatica, juce::Image& destino,
-               const juce::AffineTransform& estiramiento)
+// The backdrop stretched bilinearly from its sketch with the static layer and then the
+// live layer blended over it, into an opaque image of the static layer's size: what the
+// framework's transformed image fill and image blends made of them (within a level of
+// rounding), row by row.
+void componer (const juce::Image& boceto, const juce::Image& estatica, const juce::Image& viva,
+               const std::vector<bool>& tintaViva, juce::Image& destino, const juce::AffineTransform& estiramiento)
 {
     const juce::Image::BitmapData b (boceto, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData e (estatica, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData v (viva, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData d (destino, juce::Image::BitmapData::writeOnly);
-    jassert (b.pixelStride == 4 && e.pixelStride == 4 && d.pixelStride == 3);
+    jassert (b.pixelStride == 4 && e.pixelStride == 4 && v.pixelStride == 4 && d.pixelStride == 3);
 
     const auto inversa = estiramiento.inverted();
     const auto columnas = muestrasFila (inversa.mat00, d.width, b.width - 1);
@@ -212,7 +252,7 @@ void componer (const juce::Image& boceto, const juce::Image& estatica, juce::Ima
         const auto* arriba = filaEstirada (m.indice);
         const auto* abajo = m.peso == 0 ? arriba : filaEstirada (m.indice + 1);
         mezclarFila (arriba, abajo, m.peso, e.getLinePointer (y), mezcla.data(), d.width);
-
+        sobreTeselas (v, tintaViva, y, mezcla.data());
         aTresBytes (mezcla.data(), d.getLinePointer (y), d.width);
     }
 }
@@ -222,12 +262,12 @@ const juce::Image& Editor::tesela()
 {
     static const juce::Image ruido = []
     {
-        juce::Image imagen (juce::Image::ARGB, ladoTesela, ladoTesela, true);
+        juce::Image imagen (juce::Image::ARGB, ladoRuido, ladoRuido, true);
         juce::Image::BitmapData datos (imagen, juce::Image::BitmapData::writeOnly);
         juce::Random azar (semillaRuido);
-        for (int y = 0; y < ladoTesela; ++y)
+        for (int y = 0; y < ladoRuido; ++y)
         {
-            for (int x = 0; x < ladoTesela; ++x)
+            for (int x = 0; x < ladoRuido; ++x)
             {
                 const float v = azar.nextFloat();
                 datos.setPixelColour (x, y,
@@ -247,33 +287,32 @@ void Editor::paint (juce::Graphics& g)
 
     if (fondoCache.isNull() || escala != escalaCache)
         construirCapaEstatica (escala);
-
-    const int ancho = juce::roundToInt (lienzo.getWidth() * escala);
-    if (fondoAnimado.isNull() || fondoAnimado.getWidth() != ancho || tiempoFondo != tiempo)
+    if (capaViva.getBounds() != fondoCache.getBounds() || firmaCapaViva != firmaViva (escala))
+        construirCapaViva (escala);
+    if (fondoAnimado.getBounds() != fondoCache.getBounds() || tiempoFondo != tiempo)
         componerFondo (escala);
 
     g.drawImageTransformed (fondoAnimado, estirar (fondoAnimado, lienzo));
-
-    if (capaViva.getBounds() != fondoCache.getBounds() || firmaCapaViva != firmaViva (escala))
-        construirCapaViva (escala);
-    {
-        juce::Graphics::ScopedSaveState estado (g);
-        if (g.reduceClipRegion (zonasVivas))
-            g.drawImageTransformed (capaViva, estirar (capaViva, lienzo));
-    }
-
     pintarMedidor (g);
 }
 
-std::array<float, 5> Editor::firmaViva (float escala) const
+Editor::FirmaViva Editor::firmaViva (float escala) const
 {
-    return { escala, valorParametro (idParam::drive), valorParametro (idParam::caracter),
-             valorParametro (idParam::mezcla), valorParametro (idParam::salida) };
+    return { escala,
+             valorParametro (idParam::drive),
+             valorParametro (idParam::caracter),
+             valorParametro (idParam::mezcla),
+             valorParametro (idParam::salida),
+             mandoDrive.slider.getValue(),
+             mandoCaracter.slider.getValue(),
+             mandoMezcla.slider.getValue(),
+             mandoSalida.slider.getValue() };
 }
 
 void Editor::construirCapaViva (float escala)
 {
     firmaCapaViva = firmaViva (escala);
+    tiempoFondo = -1.0; // the composite holds the old live layer
     if (capaViva.getBounds() != fondoCache.getBounds())
         capaViva = juce::Image (juce::Image::ARGB, fondoCache.getWidth(), fondoCache.getHeight(), true);
     else
@@ -286,8 +325,25 @@ void Editor::construirCapaViva (float escala)
         pintarCaracter (g, false, true);
         pintarDerecha (g, false, true);
         pintarPie (g);
+        pintarMandos (g);
     }
-    zonasVivas = zonasConTinta (capaViva, escala);
+    teselasVivas = teselasConTinta (capaViva);
+}
+
+void Editor::pintarMandos (juce::Graphics& g)
+{
+    // Each knob drawn as the framework paints a child over its parent: clipped to its
+    // bounds, from its own origin, so that its edges come out as they would there.
+    for (auto* mando : { &mandoDrive, &mandoCaracter, &mandoMezcla, &mandoSalida })
+    {
+        auto& slider = mando->slider;
+        juce::Graphics::ScopedSaveState estado (g);
+        if (slider.isVisible() && g.reduceClipRegion (slider.getBounds()))
+        {
+            g.setOrigin (slider.getPosition());
+            slider.paintEntireComponent (g, false);
+        }
+    }
 }
 
 void Editor::construirCapaEstatica (float escala)
@@ -331,7 +387,7 @@ void Editor::componerFondo (float escala)
         pintarFondo (reducido);
     }
 
-    componer (fondoReducido, fondoCache, fondoAnimado,
+    componer (fondoReducido, fondoCache, capaViva, teselasVivas, fondoAnimado,
               estirar (fondoReducido, lienzo).followedBy (juce::AffineTransform::scale (escala)));
 
     tiempoFondo = tiempo;

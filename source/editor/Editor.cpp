@@ -49,6 +49,16 @@ float posicionMedidor (float nivel)
     return (juce::jlimit (-rangoMedidorDb, 0.0f, db) + rangoMedidorDb) / rangoMedidorDb;
 }
 
+// A knob's picture is drawn into the editor's live layer (Capas.cpp), which is redrawn
+// when a knob moves; the knob itself then paints nothing of its own over it.
+struct PintadoEnLaCapaViva : juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return true; } // the editor's area is repainted as usual
+    bool invalidate (const juce::Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+};
+
 void suavizar (float& medidor, float objetivo)
 {
     medidor += (objetivo - medidor) * (objetivo > medidor ? subida : caida);
@@ -111,6 +121,7 @@ void Editor::prepararMando (Mando& m, const juce::String& idParametro)
 
     m.adjunto =
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (procesador.parametros, idParametro, s);
+    s.setCachedComponentImage (new PintadoEnLaCapaViva()); // the slider owns it
     s.onValueChange = [this] { repaint(); };
     addAndMakeVisible (s);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The plug-in's window: a fixed 900 x 480 canvas with four knobs, two switches
 // and the logo link, bound to the processor's parameters. A 30 Hz timer turns the
@@ -57,12 +58,15 @@ private:
     void prepararMando (Mando&, const juce::String& idParametro);
 
     // Painting, in layers (Capas.cpp): the static layer at the display's physical
-    // resolution, the animated backdrop drawn small and stretched, their composite, and
-    // the live layer (the texts and the curve, which change only with the parameters).
+    // resolution, the animated backdrop drawn small and stretched, the live layer (the
+    // texts, the curve and the four knobs, which change only with the parameters), and
+    // the composite of the three, which the paint copies.
+    using FirmaViva = std::array<double, 9>; // the scale, four parameters and four knob positions
     void construirCapaEstatica (float escala);
     void componerFondo (float escala);
     void construirCapaViva (float escala);
-    std::array<float, 5> firmaViva (float escala) const;
+    void pintarMandos (juce::Graphics&);
+    FirmaViva firmaViva (float escala) const;
     static const juce::Image& tesela();
 
     // The painters. Each card painter draws its static parts when `estatico` is set
@@ -77,15 +81,15 @@ private:
     void pintarMedidor (juce::Graphics&); // the meter screen's bars, numbers and compensation line
     float valorParametro (const char* id) const;
 
-    double tiempo = 0.0;                   // backdrop clock, about seconds
-    juce::Image fondoCache;                // static layer of the window
-    float escalaCache = 1.0f;              // display scale fondoCache was made for
-    juce::Image fondoReducido;             // 150 x 80 sketch of the animated backdrop
-    juce::Image fondoAnimado;              // animated backdrop under the static layer
-    double tiempoFondo = -1.0;             // `tiempo` of fondoAnimado; -1 is never drawn
-    juce::Image capaViva;                  // live texts and curve on transparent, at physical resolution
-    juce::RectangleList<int> zonasVivas;   // where capaViva has anything, in window coordinates
-    std::array<float, 5> firmaCapaViva {}; // what capaViva was drawn for: scale and four parameters
+    double tiempo = 0.0;            // backdrop clock, about seconds
+    juce::Image fondoCache;         // static layer of the window
+    float escalaCache = 1.0f;       // display scale fondoCache was made for
+    juce::Image fondoReducido;      // 150 x 80 sketch of the animated backdrop
+    juce::Image fondoAnimado;       // backdrop, static layer and live layer composed, opaque
+    double tiempoFondo = -1.0;      // `tiempo` of fondoAnimado; -1 is never drawn
+    juce::Image capaViva;           // live texts, curve and knobs on transparent, at physical resolution
+    std::vector<bool> teselasVivas; // which of capaViva's square tiles hold anything, row by row
+    FirmaViva firmaCapaViva {};     // what capaViva was drawn for
     int contadorTicks = 0;
 
     Procesador& procesador;
