@@ -297,23 +297,50 @@ INSTANTIATE_TEST_SUITE_P (Ticks, MedidorTest,
                                              Balistica { 0.001f, 0.0f, 0.0f },     // the -60 dB floor
                                              Balistica { -0.5f, 0.0f, 0.0f }));    // nonsense reads as silence
 
-TEST_F (VentanaTest, TicksRepaintTheMeterAndEveryThirdTheWholeWindow)
+// Every third tick repaints the whole window; the ticks between repaint the meter screen
+// while what it shows moves, and nothing while it stands still.
+TEST_F (VentanaTest, TicksRepaintTheMeterWhileItMovesAndEveryThirdTheWholeWindow)
 {
+    struct Caso
+    {
+        const char* nombre;
+        float pico;        // the input's held peak during the ticks
+        bool medidorMueve; // whether the ticks between repaint the meter
+    };
+    const Caso casos[] = {
+        { "rising", 1.0f, true },
+        { "at rest", 0.0f, false },
+        { "settled high", 0.5f, false },
+    };
+
     auto* repintados = new banco::Repintados();
     editor->setCachedComponentImage (repintados);
     editor->setVisible (true);
 
     const juce::Rectangle<int> medidor (624, 262, 222, 132);
-    for (int tick = 1; tick <= 6; ++tick)
+    for (const auto& caso : casos)
     {
-        SCOPED_TRACE (tick);
-        repintados->olvidar();
-        SondaEditor::tick (*editor);
-        const bool completo = tick % 3 == 0;
-        EXPECT_EQ (repintados->completos, completo ? 1 : 0);
-        EXPECT_EQ (repintados->zonas,
-                   completo ? std::vector<juce::Rectangle<int>> {} : std::vector<juce::Rectangle<int>> { medidor });
-        EXPECT_NEAR (SondaEditor::tiempo (*editor), 0.1 * (tick / 3), 1e-12);
+        SCOPED_TRACE (caso.nombre);
+        procesador.nivelEntrada.store (caso.pico);
+        if (!caso.medidorMueve)
+            editor->asentarMedidores();
+        else
+            SondaEditor::medidorEntrada (*editor) = 0.0f;
+        int completos = 0;
+        for (int tick = 1; tick <= 6; ++tick)
+        {
+            SCOPED_TRACE (tick);
+            repintados->olvidar();
+            const double antes = SondaEditor::tiempo (*editor);
+            SondaEditor::tick (*editor);
+            const bool completo = SondaEditor::tiempo (*editor) != antes; // the backdrop's clock stepped
+            completos += completo ? 1 : 0;
+            EXPECT_EQ (repintados->completos, completo ? 1 : 0);
+            const auto esperadas = completo || !caso.medidorMueve ? std::vector<juce::Rectangle<int>> {}
+                                                                  : std::vector<juce::Rectangle<int>> { medidor };
+            EXPECT_EQ (repintados->zonas, esperadas);
+        }
+        EXPECT_EQ (completos, 2);
     }
 }
 

@@ -176,12 +176,17 @@ void Editor::timerCallback()
     suavizar (medidorEntrada, posicionMedidor (picoEntrada));
     suavizar (medidorSalida, posicionMedidor (picoSalida));
 
+    // The meter screen is repainted only when what it shows has changed (at rest it stays).
+    auto medidor = firmaMedidor();
+    const bool medidorCambia = medidor != medidorPedido;
+    medidorPedido = std::move (medidor);
+
     if (++contadorTicks % ticksPorFotograma == 0)
     {
         tiempo += pasoTiempo;
         repaint();
     }
-    else
+    else if (medidorCambia)
     {
         repaint (pantallaMedidor.toNearestInt().expanded (margenMedidor));
     }

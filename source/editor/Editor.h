@@ -79,6 +79,7 @@ private:
     void pintarCurva (juce::Graphics&);
     void pintarDerecha (juce::Graphics&, bool estatico, bool dinamico);
     void pintarMedidor (juce::Graphics&); // the meter screen's bars, numbers and compensation line
+    juce::String firmaMedidor() const;    // all that the meter screen shows, as one string
     float valorParametro (const char* id) const;
 
     double tiempo = 0.0;            // backdrop clock, about seconds
@@ -90,6 +91,7 @@ private:
     juce::Image capaViva;           // live texts, curve and knobs on transparent, at physical resolution
     std::vector<bool> teselasVivas; // which of capaViva's square tiles hold anything, row by row
     FirmaViva firmaCapaViva {};     // what capaViva was drawn for
+    juce::String medidorPedido;     // what the meter screen was last asked to show
     int contadorTicks = 0;
 
     Procesador& procesador;

@@ -62,6 +62,20 @@ juce::Rectangle<float> areaMedidor()
 {
     return pantallaMedidor.reduced (margenMedidorX, margenMedidorY);
 }
+
+juce::Rectangle<float> pistaMedidor (juce::Rectangle<float> area, float y)
+{
+    return { area.getX() + inicioPista, y - altoPista / 2.0f, area.getWidth() - restoPista, altoPista };
+}
+
+// The length of the bar drawn on a track for a meter position from 0 to 1: none when too short.
+float largoBarra (float relleno, juce::Rectangle<float> pista)
+{
+    const float largo = std::max (0.0f, relleno * pista.getWidth());
+    return largo > minimoBarra ? largo : 0.0f;
+}
+
+constexpr int decimalesLargo = 3; // a thousandth of a pixel, finer than the rasteriser's 1/256
 } // namespace
 
 void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
@@ -102,14 +116,13 @@ void Editor::pintarMedidor (juce::Graphics& g)
                     juce::Rectangle<float> (area.getX(), y - altoEtiqueta / 2.0f, anchoEtiqueta, altoEtiqueta),
                     juce::Justification::centredLeft, true);
 
-        const juce::Rectangle<float> pista (area.getX() + inicioPista, y - altoPista / 2.0f,
-                                            area.getWidth() - restoPista, altoPista);
+        const auto pista = pistaMedidor (area, y);
         g.setColour (colorPista);
         g.fillRoundedRectangle (pista, esquinaPista);
 
         const bool alTope = lectura::picoAlTope (pico);
-        const float largo = std::max (0.0f, relleno * pista.getWidth());
-        if (largo > minimoBarra)
+        const float largo = largoBarra (relleno, pista);
+        if (largo > 0.0f)
         {
             const auto color = alTope ? col::rojo : col::amarillo;
             const auto barra = pista.withWidth (largo);
@@ -147,4 +160,17 @@ void Editor::pintarMedidor (juce::Graphics& g)
                 juce::Rectangle<float> (area.getRight() - anchoValorCompensacion, yCompensacion, anchoValorCompensacion,
                                         altoCompensacion),
                 juce::Justification::centredRight, true);
+}
+
+juce::String Editor::firmaMedidor() const
+{
+    const auto pista = pistaMedidor (areaMedidor(), 0.0f);
+    auto fila = [&pista] (float relleno, float pico)
+    {
+        return juce::String (largoBarra (relleno, pista), decimalesLargo) + " " + lectura::pico (pico) +
+               (lectura::picoAlTope (pico) ? " al tope" : "");
+    };
+    const bool activa = valorParametro (idParam::compensar) > 0.5f;
+    return fila (medidorEntrada, picoEntrada) + " | " + fila (medidorSalida, picoSalida) + " | " +
+           lectura::compensacion (activa, procesador.compensacionDb.load()) + (activa ? " activa" : "");
 }
