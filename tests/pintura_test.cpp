@@ -5,16 +5,19 @@
 
 #include "Banco.h"
 #include "BancoEditor.h"
+#include "editor/Composicion.h"
 #include "editor/Lecturas.h"
 #include "editor/Vocabulario.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -213,6 +216,50 @@ INSTANTIATE_TEST_SUITE_P (
                                     2.0f },
                        CambioVivo { "scale_only", [] (Procesador&) {}, 1.0f }),
     [] (const ::testing::TestParamInfo<CambioVivo>& caso) { return std::string (caso.param.nombre); });
+
+// The composite's row kernel, four pixels at a time, against its plain loop: the same
+// bytes for any weights and premultiplied layers, on rows whose lengths leave tails.
+TEST (Composicion, TheRowKernelWritesWhatThePlainLoopWrites)
+{
+    namespace d = fervox::composicion::detalle;
+    juce::Random azar (15);
+    auto premultiplicado = [&azar] (std::vector<std::uint8_t>& fila)
+    {
+        for (size_t i = 0; i < fila.size(); i += 4)
+        {
+            const int alfa = azar.nextInt (4) == 0 ? 0 : azar.nextInt (256); // a quarter transparent
+            for (int c = 0; c < 3; ++c)
+                fila[i + (size_t) c] = (std::uint8_t) azar.nextInt (alfa + 1);
+            fila[i + 3] = (std::uint8_t) alfa;
+        }
+    };
+    for (const int ancho : { 1, 5, 7, 8, 37, 64 })
+    {
+        for (const unsigned peso : { 0u, 1u, 128u, 255u })
+        {
+            for (const bool conViva : { false, true })
+            {
+                SCOPED_TRACE (juce::String (ancho) + " pixels, weight " + juce::String (peso) +
+                              (conViva ? " with" : " without") + " the live layer");
+                const auto n = (size_t) ancho * 4;
+                std::vector<std::uint8_t> arriba (n), abajo (n), estatica (n), viva (n);
+                for (auto* fila : { &arriba, &abajo })
+                    for (auto& b : *fila)
+                        b = (std::uint8_t) azar.nextInt (256);
+                premultiplicado (estatica);
+                premultiplicado (viva);
+
+                std::vector<std::uint8_t> rapida ((size_t) ancho * 3), lenta (rapida.size());
+                d::Fila fila { arriba.data(), abajo.data(), peso, estatica.data(), viva.data(), rapida.data(), ancho };
+                d::tramo (fila, 0, ancho, conViva);
+                fila.salida = lenta.data();
+                for (int x = 0; x < ancho; ++x)
+                    d::pixel (fila, x, conViva);
+                EXPECT_EQ (rapida, lenta);
+            }
+        }
+    }
+}
 
 TEST_F (PinturaTest, TheNoiseTileIsBuiltOnceForEveryWindow)
 {
