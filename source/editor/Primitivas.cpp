@@ -224,6 +224,12 @@ void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const ju
     mascara.duplicateIfShared();
     desenfocar (mascara, sombra.radius);
     const int s = escalaEntera (g);
+
+    // Under a transform the framework samples the mask across the whole width and height
+    // of the clip: keep the clip to the mask, a pixel to spare, where it is not empty.
+    juce::Graphics::ScopedSaveState estado (g);
+    if (!g.reduceClipRegion (mascara.getBounds().translated (sombra.offset.x, sombra.offset.y).expanded (1)))
+        return;
     g.setColour (sombra.colour);
     dibujarMascara (g, s == 1 ? mascara : estirarMascara (mascara, s), s, sombra.offset.x, sombra.offset.y);
 }
