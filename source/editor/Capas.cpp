@@ -138,12 +138,8 @@ void Editor::construirCapaEstatica (float escala)
         g.addTransform (juce::AffineTransform::scale (escala));
         pintarDecorado (g);
     }
-    {
-        // The noise is laid in physical pixels: one tile pixel per screen pixel at any scale.
-        juce::Graphics g (fondoCache);
-        g.setTiledImageFill (tesela(), 0, 0, 1.0f);
-        g.fillAll();
-    }
+    // The noise is laid in physical pixels: one tile pixel per screen pixel at any scale.
+    composicion::teselar (tesela(), fondoCache);
     {
         juce::Graphics g (fondoCache);
         g.addTransform (juce::AffineTransform::scale (escala));

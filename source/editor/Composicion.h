@@ -162,6 +162,25 @@ inline __m128i aTresBytes (__m128i p)
 }
 #endif
 
+// A layer's row of n pixels blended over another's, all four channels.
+inline void sobreFila (const std::uint8_t* capa, std::uint8_t* fila, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i cero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4)
+    {
+        const __m128i c = _mm_loadu_si128 ((const __m128i*) (capa + 4 * x));
+        const __m128i f = _mm_loadu_si128 ((const __m128i*) (fila + 4 * x));
+        const __m128i bajo = sobre (_mm_unpacklo_epi8 (c, cero), _mm_unpacklo_epi8 (f, cero));
+        const __m128i alto = sobre (_mm_unpackhi_epi8 (c, cero), _mm_unpackhi_epi8 (f, cero));
+        _mm_storeu_si128 ((__m128i*) (fila + 4 * x), _mm_packus_epi16 (bajo, alto));
+    }
+#endif
+    for (int i = 4 * x; i < 4 * n; ++i)
+        fila[i] = (std::uint8_t) sobre (capa[i], capa[i | 3], fila[i]);
+}
+
 // Pixels [desde, hasta) of a row. Four at a time each write 16 bytes of which 12 are
 // theirs; the next four overwrite the rest, so that is done only while the row goes on.
 inline void tramo (const Fila& f, int desde, int hasta, bool conViva)
@@ -189,6 +208,19 @@ inline void tramo (const Fila& f, int desde, int hasta, bool conViva)
         pixel (f, x, conViva);
 }
 } // namespace detalle
+
+// A tile laid over the whole of a layer from its top-left corner, one tile pixel per
+// pixel, blended as the framework's tiled image fill blends it.
+inline void teselar (const juce::Image& tesela, juce::Image& capa)
+{
+    const juce::Image::BitmapData t (tesela, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData c (capa, juce::Image::BitmapData::readWrite);
+    jassert (t.pixelStride == 4 && c.pixelStride == 4);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; x += t.width)
+            detalle::sobreFila (t.getLinePointer (y % t.height), c.getPixelPointer (x, y),
+                                std::min (t.width, c.width - x));
+}
 
 // The composite of the backdrop's sketch (stretched by `estiramiento`), the static layer
 // and the live layer (whose tiles with anything in them `tintaViva` lists), all but the
