@@ -16,6 +16,13 @@ const juce::Colour colorSombraLogo = juce::Colours::black.withAlpha ((juce::uint
 constexpr int radioSombraLogo = 34;
 const juce::Point<int> caidaSombraLogo { 0, 10 };
 
+// The embedded logo never changes: its shadow's mask is blurred once for every window.
+const juce::Image& mascaraLogo (const juce::Image& logo)
+{
+    static const juce::Image mascara = mascaraDeSombra (logo, radioSombraLogo);
+    return mascara;
+}
+
 // The badge under the two switches, its right edge at 874.
 const juce::Rectangle<float> cajaInsignia { 620.0f, 72.0f, 254.0f, 14.0f };
 constexpr float alturaInsignia = 10.5f;
@@ -38,7 +45,7 @@ void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
         {
             juce::Graphics::ScopedSaveState estado (g);
             g.addTransform (juce::AffineTransform::scale (escalaLogo).translated (xLogo, yLogo));
-            sombraDeImagen (g, { colorSombraLogo, radioSombraLogo, caidaSombraLogo }, logo);
+            ponerMascaraDeSombra (g, { colorSombraLogo, radioSombraLogo, caidaSombraLogo }, mascaraLogo (logo));
         }
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setOpacity (1.0f);

@@ -216,13 +216,20 @@ void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const j
     dibujarMascara (g, mascara, s, area.getX(), area.getY());
 }
 
-void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
+juce::Image mascaraDeSombra (const juce::Image& imagen, int radio)
 {
     if (!imagen.isValid())
-        return;
+        return {};
     auto mascara = imagen.convertedToFormat (juce::Image::SingleChannel);
     mascara.duplicateIfShared();
-    desenfocar (mascara, sombra.radius);
+    desenfocar (mascara, radio);
+    return mascara;
+}
+
+void ponerMascaraDeSombra (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& mascara)
+{
+    if (!mascara.isValid())
+        return;
     const int s = escalaEntera (g);
 
     // Under a transform the framework samples the mask across the whole width and height
@@ -232,6 +239,11 @@ void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const ju
         return;
     g.setColour (sombra.colour);
     dibujarMascara (g, s == 1 ? mascara : estirarMascara (mascara, s), s, sombra.offset.x, sombra.offset.y);
+}
+
+void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
+{
+    ponerMascaraDeSombra (g, sombra, mascaraDeSombra (imagen, sombra.radius));
 }
 
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra)

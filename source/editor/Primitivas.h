@@ -36,6 +36,11 @@ void sombraDeTrazado (juce::Graphics&, const juce::DropShadow&, const juce::Path
                       MascarasGuardadas* guardadas = nullptr);
 void sombraDeImagen (juce::Graphics&, const juce::DropShadow&, const juce::Image&);
 
+// sombraDeImagen in two steps, for an image whose blurred mask is made once and kept:
+// the mask blurred by `radio`, and the mask laid in the shadow's colour and offset.
+juce::Image mascaraDeSombra (const juce::Image&, int radio);
+void ponerMascaraDeSombra (juce::Graphics&, const juce::DropShadow&, const juce::Image& mascara);
+
 // A rounded stroke with a soft halo of three wider, fainter passes beneath it.
 void trazoBrillante (juce::Graphics& g, const juce::Path& trazo, float grosor, juce::Colour color, float brillo);
 } // namespace fervox
