@@ -1,30 +1,65 @@
 #!/usr/bin/env bash
 # What the standalone program costs at rest with its window open: the whole
 # process's processor time over a stretch of seconds, as a share of one core,
-# on a virtual X server (scale 1, no audio device), once the window is up and
-# has settled.
+# on a virtual X server (no audio device), once the window is up and has
+# settled, with the pointer off the window.
 #
-#   scripts/reposo_ventana.sh [PROGRAM] [SECONDS]
+#   scripts/reposo_ventana.sh [PROGRAM] [SECONDS] [SCALE]
 #
 # PROGRAM defaults to build/Fervox808_artefacts/Release/Standalone/Fervox 808,
-# SECONDS to 10. Prints "share of a core: P %".
+# SECONDS to 10, SCALE (the display scale, 1 or 2) to 1. Prints "share of a core: P %".
+#
+# Scale 2 needs xsettingsd (Debian package xsettingsd): the framework takes the
+# scale from the XSETTINGS value Gdk/WindowScalingFactor, which xsettingsd serves,
+# but reads it only for screens listed through RandR, which it does only when the
+# root window carries _NET_WORKAREA (set by a window manager; set here by hand).
+# The screen's DPI alone does not change the scale without that property either.
 set -euo pipefail
 
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 programa="${1:-$raiz/build/Fervox808_artefacts/Release/Standalone/Fervox 808}"
 segundos="${2:-10}"
+escala="${3:-1}"
 asentar=3 # seconds after the window appears, so that opening is not counted
+ancho=$((1280 * escala))
+alto=$((800 * escala))
 
 if [ -z "${FERVOX_EN_XVFB:-}" ]; then
     "$raiz/scripts/dependencias.sh"
-    FERVOX_EN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$programa" "$segundos"
+    if [ "$escala" != 1 ] && ! command -v xsettingsd >/dev/null; then
+        echo "scale $escala needs xsettingsd (apt-get install xsettingsd)" >&2
+        exit 1
+    fi
+    FERVOX_EN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${ancho}x${alto}x24" "$0" "$programa" "$segundos" "$escala"
+fi
+
+procesos=()
+trap 'kill "${procesos[@]}" 2>/dev/null || true' EXIT
+
+if [ "$escala" != 1 ]; then
+    ajustes="$(mktemp)"
+    echo "Gdk/WindowScalingFactor $escala" >"$ajustes"
+    xsettingsd -c "$ajustes" >/dev/null 2>&1 &
+    procesos+=($!)
+    # Once xsettingsd holds its connection: the server resets, root properties and
+    # all, whenever its last client leaves, as xprop does right after setting one.
+    sleep 1
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $ancho, $alto"
 fi
 
 "$programa" >/dev/null 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-timeout 30 xdotool search --sync --name "Fervox 808" >/dev/null
+procesos+=("$pid")
+ventana=$(timeout 30 xdotool search --sync --name "Fervox 808" | head -n 1)
+xdotool mousemove 0 0 # no help text up over a knob
 sleep "$asentar"
+
+# The window's size tells the scale it was opened at (the canvas is 900 wide).
+anchoVentana=$(xdotool getwindowgeometry "$ventana" | awk '/Geometry/ { split($2, t, "x"); print t[1] }')
+if [ "$anchoVentana" -lt $((900 * escala)) ]; then
+    echo "the window opened $anchoVentana wide, not at scale $escala" >&2
+    exit 1
+fi
 
 # utime and stime, fields 14 and 15 of /proc/PID/stat, in clock ticks (all threads).
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
