@@ -44,7 +44,7 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
             { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
         g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
 
-        sombraDeTrazado (g, { colorSombra, radioSombra, caidaSombra }, circulo);
+        sombraDeTrazado (g, { colorSombra, radioSombra, caidaSombra }, circulo, &mascarasFijas());
     }
 
     if (dinamico)

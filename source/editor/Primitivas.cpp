@@ -241,6 +241,12 @@ void ponerMascaraDeSombra (juce::Graphics& g, const juce::DropShadow& sombra, co
     dibujarMascara (g, s == 1 ? mascara : estirarMascara (mascara, s), s, sombra.offset.x, sombra.offset.y);
 }
 
+MascarasGuardadas& mascarasFijas()
+{
+    static MascarasGuardadas mascaras;
+    return mascaras;
+}
+
 void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
 {
     ponerMascaraDeSombra (g, sombra, mascaraDeSombra (imagen, sombra.radius));
@@ -252,7 +258,8 @@ void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float 
     const auto contorno = rectanguloRedondeado (area, radio);
 
     if (conSombra)
-        sombraDeTrazado (g, { juce::Colours::black.withAlpha (0.12f * intensidad), 26, { 0, 10 } }, contorno);
+        sombraDeTrazado (g, { juce::Colours::black.withAlpha (0.12f * intensidad), 26, { 0, 10 } }, contorno,
+                         &mascarasFijas());
 
     g.setGradientFill (haciaAbajo (blanco.withAlpha (0.46f * intensidad), blanco.withAlpha (0.18f * intensidad), area));
     g.fillPath (contorno);

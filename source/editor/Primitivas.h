@@ -34,6 +34,10 @@ struct MascarasGuardadas : std::map<juce::String, juce::Image>
 };
 void sombraDeTrazado (juce::Graphics&, const juce::DropShadow&, const juce::Path&,
                       MascarasGuardadas* guardadas = nullptr);
+
+// Where the shadows of the window's fixed shapes (the cards, the drive knob) are kept:
+// the same for every window, so made by the first one at each display scale.
+MascarasGuardadas& mascarasFijas();
 void sombraDeImagen (juce::Graphics&, const juce::DropShadow&, const juce::Image&);
 
 // sombraDeImagen in two steps, for an image whose blurred mask is made once and kept:
