@@ -17,5 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
+# With the multiarch C and C++ runtimes (libc6:arm64, libstdc++6:arm64) the
+# programs run as on an arm64 machine; the cross compiler's own copies serve
+# only as a fallback, since under qemu 7.2 their pthread_create never returns.
 find_program(FERVOX_QEMU_AARCH64 qemu-aarch64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${FERVOX_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
+if(EXISTS /lib/ld-linux-aarch64.so.1 AND EXISTS /usr/lib/aarch64-linux-gnu/libstdc++.so.6)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${FERVOX_QEMU_AARCH64}")
+else()
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${FERVOX_QEMU_AARCH64};-L;/usr/aarch64-linux-gnu")
+endif()
