@@ -9,7 +9,7 @@
 # PROGRAM defaults to build/Fervox808_artefacts/Release/Standalone/Fervox 808,
 # SECONDS to 10, SCALE (the display scale, 1 or 2) to 1. Prints "share of a core: P %".
 #
-# Scale 2 needs xsettingsd (Debian package xsettingsd): the framework takes the
+# Scale 2 uses xsettingsd (installed with the rest): the framework takes the
 # scale from the XSETTINGS value Gdk/WindowScalingFactor, which xsettingsd serves,
 # but reads it only for screens listed through RandR, which it does only when the
 # root window carries _NET_WORKAREA (set by a window manager; set here by hand).
@@ -25,11 +25,8 @@ ancho=$((1280 * escala))
 alto=$((800 * escala))
 
 if [ -z "${FERVOX_EN_XVFB:-}" ]; then
-    "$raiz/scripts/dependencias.sh"
-    if [ "$escala" != 1 ] && ! command -v xsettingsd >/dev/null; then
-        echo "scale $escala needs xsettingsd (apt-get install xsettingsd)" >&2
-        exit 1
-    fi
+    # xsettingsd serves the display scale and xprop (x11-utils) marks the work area.
+    "$raiz/scripts/dependencias.sh" xsettingsd x11-utils
     FERVOX_EN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${ancho}x${alto}x24" "$0" "$programa" "$segundos" "$escala"
 fi
 
