@@ -124,6 +124,7 @@ TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockTheKnobsOrTheScaleMove
     const juce::Colour marca { 0xFF00FF00 };
     banco::pintar (*editor);
     auto* cache = SondaEditor::fondoCache (*editor).getPixelData();
+    const auto original = SondaEditor::fondoCache (*editor).getPixelAt (5, 5);
     SondaEditor::fondoCache (*editor).setPixelAt (5, 5, marca);
 
     // Nothing moved: the composite is copied as it is.
@@ -150,11 +151,24 @@ TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockTheKnobsOrTheScaleMove
     EXPECT_EQ (SondaEditor::fondoAnimado (*editor).getWidth(), 1800);
     EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (5, 5), marca);
 
-    // And back: rebuilt again, not kept from before.
+    // And back: the static layer kept for that scale, the composite redrawn.
     SondaEditor::fondoAnimado (*editor).setPixelAt (10, 10, marca);
     banco::pintar (*editor);
-    EXPECT_EQ (SondaEditor::fondoCache (*editor).getWidth(), 900);
+    EXPECT_EQ (SondaEditor::fondoCache (*editor).getPixelData(), cache);
     EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
+
+    SondaEditor::fondoCache (*editor).setPixelAt (5, 5, original); // the layer is shared by every window
+}
+
+TEST_F (PinturaTest, EveryWindowAtAScaleSharesOneStaticLayer)
+{
+    for (const float escala : { 1.0f, 2.0f })
+    {
+        banco::pintar (*editor, escala);
+        Editor otro (procesador);
+        banco::pintar (otro, escala);
+        EXPECT_EQ (SondaEditor::fondoCache (otro).getPixelData(), SondaEditor::fondoCache (*editor).getPixelData());
+    }
 }
 
 // The live layer (texts, curve and knobs) is kept between repaints. After each change

@@ -11,6 +11,7 @@
 #include "processor/Parametros.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace fervox;
 
@@ -127,10 +128,34 @@ void Editor::pintarMandos (juce::Graphics& g)
     }
 }
 
+namespace
+{
+// The static layer depends on nothing but the display scale: the first window at a
+// scale makes it and every later window in the process shares it, read only. A few
+// scales at most; emptied when full.
+struct CapasEstaticas : std::map<float, juce::Image>
+{
+    static constexpr size_t maximo = 4;
+};
+
+CapasEstaticas& capasEstaticas()
+{
+    static CapasEstaticas capas;
+    return capas;
+}
+} // namespace
+
 void Editor::construirCapaEstatica (float escala)
 {
     escalaCache = escala;
     tiempoFondo = -1.0;
+    auto& capas = capasEstaticas();
+    if (const auto hecha = capas.find (escala); hecha != capas.end())
+    {
+        fondoCache = hecha->second;
+        return;
+    }
+
     fondoCache = juce::Image (juce::Image::ARGB, juce::roundToInt (lienzo.getWidth() * escala),
                               juce::roundToInt (lienzo.getHeight() * escala), true);
     {
@@ -148,6 +173,9 @@ void Editor::construirCapaEstatica (float escala)
         pintarCaracter (g, true, false);
         pintarDerecha (g, true, false);
     }
+    if (capas.size() >= CapasEstaticas::maximo)
+        capas.clear();
+    capas[escala] = fondoCache;
 }
 
 void Editor::componerFondo (float escala)
