@@ -1,11 +1,17 @@
 // What painting the window costs, offscreen at display scales 1 and 2: the first
-// paint of a new window (static layer, backdrop and composite all built), a full
-// repaint after the backdrop's clock has moved (composite redrawn), a full repaint
+// paint of a new window in a process that has opened one before (the static layer and
+// the shadow masks are kept for every window at a scale; the live layer, the backdrop
+// and the composite are built), a full repaint after the backdrop's clock has moved (composite redrawn), a full repaint
 // with the clock still (composite reused), a repaint of the meter screen alone, and
 // the timer's cadence (two meter repaints and one full repaint with the clock moved,
 // ten times a second) as a share of one core.
 //
 //   fervox-pintura-bench [--benchmark_filter=...]
+//
+// The very first window of a process also makes the kept layer and masks: run the row
+// alone in a fresh process, once, to time it:
+//
+//   fervox-pintura-bench --benchmark_filter=PrimeraPintura/escala:2 --benchmark_min_time=1e-9
 
 #include "editor/Editor.h"
 #include "processor/Procesador.h"
