@@ -3,12 +3,12 @@
 // processed per iteration and its sample rate, so bench/tabla.sh can print ns
 // per frame and the multiple of real time.
 
-#include "processor/Anfitrion.h"
 #include "dsp/Compensacion.h"
 #include "dsp/Nucleos.h"
+#include "dsp/Sobremuestreador.h"
+#include "processor/Anfitrion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
-#include "dsp/Sobremuestreador.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
