@@ -122,6 +122,16 @@ inline void pixel (const Fila& f, int x, bool conViva)
 }
 
 #if defined(__SSE2__)
+// Sixteen bytes of a row, at any alignment.
+inline __m128i cargar16 (const std::uint8_t* p)
+{
+    return _mm_loadu_si128 (static_cast<const __m128i*> (static_cast<const void*> (p)));
+}
+inline void guardar16 (std::uint8_t* p, __m128i v)
+{
+    _mm_storeu_si128 (static_cast<__m128i*> (static_cast<void*> (p)), v);
+}
+
 // Two pixels' channels as 16-bit lanes: every intermediate fits, so SSE2 takes eight at a time.
 struct Pesos
 {
@@ -170,11 +180,11 @@ inline void sobreFila (const std::uint8_t* capa, std::uint8_t* fila, int n)
     const __m128i cero = _mm_setzero_si128();
     for (; x + 4 <= n; x += 4)
     {
-        const __m128i c = _mm_loadu_si128 ((const __m128i*) (capa + 4 * x));
-        const __m128i f = _mm_loadu_si128 ((const __m128i*) (fila + 4 * x));
+        const __m128i c = cargar16 (capa + 4 * x);
+        const __m128i f = cargar16 (fila + 4 * x);
         const __m128i bajo = sobre (_mm_unpacklo_epi8 (c, cero), _mm_unpacklo_epi8 (f, cero));
         const __m128i alto = sobre (_mm_unpackhi_epi8 (c, cero), _mm_unpackhi_epi8 (f, cero));
-        _mm_storeu_si128 ((__m128i*) (fila + 4 * x), _mm_packus_epi16 (bajo, alto));
+        guardar16 (fila + 4 * x, _mm_packus_epi16 (bajo, alto));
     }
 #endif
     for (int i = 4 * x; i < 4 * n; ++i)
@@ -192,16 +202,16 @@ inline void tramo (const Fila& f, int desde, int hasta, bool conViva)
     constexpr int bytesDeMas = 16 - 12;
     for (; x + 4 <= hasta && 3 * (x + 4) + bytesDeMas <= 3 * f.ancho; x += 4)
     {
-        const __m128i a = _mm_loadu_si128 ((const __m128i*) (f.arriba + 4 * x));
-        const __m128i b = _mm_loadu_si128 ((const __m128i*) (f.abajo + 4 * x));
-        const __m128i e = _mm_loadu_si128 ((const __m128i*) (f.estatica + 4 * x));
-        const __m128i v = conViva ? _mm_loadu_si128 ((const __m128i*) (f.viva + 4 * x)) : cero;
+        const __m128i a = cargar16 (f.arriba + 4 * x);
+        const __m128i b = cargar16 (f.abajo + 4 * x);
+        const __m128i e = cargar16 (f.estatica + 4 * x);
+        const __m128i v = conViva ? cargar16 (f.viva + 4 * x) : cero;
         const __m128i vBajo = _mm_unpacklo_epi8 (v, cero), vAlto = _mm_unpackhi_epi8 (v, cero);
         const __m128i bajo = dosPixeles (_mm_unpacklo_epi8 (a, cero), _mm_unpacklo_epi8 (b, cero), w,
                                          _mm_unpacklo_epi8 (e, cero), conViva ? &vBajo : nullptr);
         const __m128i alto = dosPixeles (_mm_unpackhi_epi8 (a, cero), _mm_unpackhi_epi8 (b, cero), w,
                                          _mm_unpackhi_epi8 (e, cero), conViva ? &vAlto : nullptr);
-        _mm_storeu_si128 ((__m128i*) (f.salida + 3 * x), aTresBytes (_mm_packus_epi16 (bajo, alto)));
+        guardar16 (f.salida + 3 * x, aTresBytes (_mm_packus_epi16 (bajo, alto)));
     }
 #endif
     for (; x < hasta; ++x)
