@@ -170,7 +170,7 @@ TEST_F (VentanaTest, DoubleClickAndAltClickResetAKnobAsOneGesture)
             repintados->olvidar();
 
             auto& slider = static_cast<juce::Component&> (caso.mando.slider);
-            const juce::Point<float> centro (slider.getWidth() / 2.0f, slider.getHeight() / 2.0f);
+            const juce::Point<float> centro ((float) slider.getWidth() / 2.0f, (float) slider.getHeight() / 2.0f);
             if (conAlt)
                 slider.mouseDown (banco::raton (slider, centro, centro, false, juce::ModifierKeys::altModifier));
             else

@@ -80,9 +80,9 @@ void rejilla (juce::Graphics& g, juce::Rectangle<float> r, int divX, int divY)
 {
     g.setColour (col::blanco.withAlpha ((juce::uint8) 0x14));
     for (int i = 0; i <= divX; ++i)
-        g.drawVerticalLine ((int) std::round (r.getX() + r.getWidth() * i / divX), r.getY(), r.getBottom());
+        g.drawVerticalLine ((int) std::round (r.getX() + r.getWidth() * (float) i / (float) divX), r.getY(), r.getBottom());
     for (int i = 0; i <= divY; ++i)
-        g.drawHorizontalLine ((int) std::round (r.getY() + r.getHeight() * i / divY), r.getX(), r.getRight());
+        g.drawHorizontalLine ((int) std::round (r.getY() + r.getHeight() * (float) i / (float) divY), r.getX(), r.getRight());
 }
 
 void curvas (juce::Graphics& g, juce::Rectangle<float> marco, const Demo& demo)
@@ -153,7 +153,7 @@ void espectros (juce::Graphics& g, juce::Rectangle<float> marco, const Demo& dem
     const char* marcas[] = { "20 Hz", "200 Hz", "2 kHz", "20 kHz" };
     for (int i = 0; i < 4; ++i)
         g.drawText (marcas[i],
-                    juce::Rectangle<float> (r.getX() + r.getWidth() * i / 3.0f - (i == 3 ? 60.0f : 0.0f),
+                    juce::Rectangle<float> (r.getX() + r.getWidth() * (float) i / 3.0f - (i == 3 ? 60.0f : 0.0f),
                                             r.getBottom() - 14.0f, 60.0f, 14.0f),
                     i == 3 ? juce::Justification::centredRight : juce::Justification::centredLeft);
 }
