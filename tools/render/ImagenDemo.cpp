@@ -80,9 +80,11 @@ void rejilla (juce::Graphics& g, juce::Rectangle<float> r, int divX, int divY)
 {
     g.setColour (col::blanco.withAlpha ((juce::uint8) 0x14));
     for (int i = 0; i <= divX; ++i)
-        g.drawVerticalLine ((int) std::round (r.getX() + r.getWidth() * (float) i / (float) divX), r.getY(), r.getBottom());
+        g.drawVerticalLine ((int) std::round (r.getX() + r.getWidth() * (float) i / (float) divX), r.getY(),
+                            r.getBottom());
     for (int i = 0; i <= divY; ++i)
-        g.drawHorizontalLine ((int) std::round (r.getY() + r.getHeight() * (float) i / (float) divY), r.getX(), r.getRight());
+        g.drawHorizontalLine ((int) std::round (r.getY() + r.getHeight() * (float) i / (float) divY), r.getX(),
+                              r.getRight());
 }
 
 void curvas (juce::Graphics& g, juce::Rectangle<float> marco, const Demo& demo)
