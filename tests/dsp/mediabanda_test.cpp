@@ -2,6 +2,7 @@
 // which runs the very filters sample by sample, and the latency it reports.
 // (The comparison with the framework's oversampler is in the processor's tests.)
 
+#include "Ruido.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Sobremuestreador.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,19 +24,22 @@ std::vector<float> idaYVuelta (const fervox::nucleos::Funciones& k, int canales)
 {
     const int bloques[] = { 512, 1, 7, 333, 64, 511, 97, 3 };
     const int maximo = *std::max_element (std::begin (bloques), std::end (bloques));
+    constexpr int vueltas = 3;
     fervox::Sobremuestreador s (canales, maximo, k);
-    std::minstd_rand azar (7919);
+    const auto x =
+        prueba::ruido (vueltas * canales * std::accumulate (std::begin (bloques), std::end (bloques), 0), 7919);
+    auto siguiente = x.begin();
     std::vector<float> salida;
     std::vector<std::vector<float>> bloque ((size_t) canales, std::vector<float> ((size_t) maximo));
-    for (int vuelta = 0; vuelta < 3; ++vuelta)
+    for (int vuelta = 0; vuelta < vueltas; ++vuelta)
         for (const int n : bloques)
         {
             std::vector<const float*> entrada;
             std::vector<float*> destino;
             for (auto& c : bloque)
             {
-                for (int i = 0; i < n; ++i)
-                    c[(size_t) i] = (float) azar() / (float) std::minstd_rand::max() * 2.0f - 1.0f;
+                std::copy_n (siguiente, n, c.begin());
+                siguiente += n;
                 entrada.push_back (c.data());
                 destino.push_back (c.data());
             }

@@ -3,6 +3,7 @@
 // recursion (DC blocker, fractional delay), input cleaning, the compensation's
 // level detectors, ramp steps, and the mix and finish stage.
 
+#include "Ruido.h"
 #include "dsp/Nucleos.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,14 +19,7 @@ namespace
 {
 using fervox::nucleos::Funciones;
 
-std::vector<float> ruido (int n, int semilla)
-{
-    std::minstd_rand azar ((std::uint_fast32_t) semilla + 1u);
-    std::vector<float> x ((size_t) n);
-    for (auto& v : x)
-        v = (float) azar() / (float) std::minstd_rand::max() * 2.0f - 1.0f;
-    return x;
-}
+using prueba::ruido;
 
 // Lengths around every vector width, and one past a typical block.
 const int longitudes[] = { 0, 1, 3, 4, 7, 8, 9, 16, 63, 515 };
