@@ -212,7 +212,7 @@ struct Neon
     friend FERVOX_EN_LINEA Neon operator/ (Neon a, Neon b) noexcept { return { vdivq_f32 (a.v, b.v) }; }
 
     // The compiler lowers these intrinsics to plain float arithmetic, so only
-    // the core's -ffp-contract=off keeps this a multiply and then an add.
+    // the project-wide -ffp-contract=off keeps this a multiply and then an add.
     static FERVOX_EN_LINEA Neon mulSuma (Neon a, Neon b, Neon c) noexcept
     {
         return { vaddq_f32 (vmulq_f32 (a.v, b.v), c.v) };
