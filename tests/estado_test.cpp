@@ -241,7 +241,14 @@ TEST (Estado, HostileBlocksRestoreOnASmallStackAndRefusedOnesChangeNothing)
         if (fervox::estado::leer (b.datos.getData(), (int) b.datos.getSize()) == nullptr)
         {
             EXPECT_TRUE (valores (p) == otros);
+            continue;
         }
+        // What was restored is what the next save writes.
+        juce::MemoryBlock guardado;
+        p.getStateInformation (guardado);
+        Procesador copia;
+        restaurar (copia, guardado);
+        EXPECT_TRUE (valores (copia) == valores (p));
     }
 }
 
@@ -300,6 +307,14 @@ TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
           "<?xml version=\"1.0\"?><!DOCTYPE F [<!ENTITY a \"<PARAM/>\">]><FERVOX808>" + param + "&a;</FERVOX808>",
           false },
         { "an unquoted attribute", xmlCon ("FERVOX808", "<X a=1/>" + param), false },
+        { "references as XML has them",
+          xmlCon ("FERVOX808", param + "<X a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;&#17;\">&amp;&#10;</X>"), true },
+        { "an ampersand that starts no reference, in a value",
+          xmlCon ("FERVOX808", "<X a=\"1&2\"/>" + param + "<X b=\";\"/>"), false },
+        { "an ampersand that starts no reference, in text", xmlCon ("FERVOX808", param + "<X>a & b;</X>"), false },
+        { "ampersands hiding closing tags", xmlCon ("FERVOX808", param + repetir ("<N>&</N>;", 100)), false },
+        { "a reference to character 0", xmlCon ("FERVOX808", param + "<X>&#0;</X>"), false },
+        { "a reference beyond the last code point", xmlCon ("FERVOX808", param + "<X>&#x110000;</X>"), false },
         { "a comment, CDATA and text", xmlCon ("FERVOX808", "<!-- <N><N> -->" + param + "<X><![CDATA[<N><N>]]> t</X>"),
           true },
         { "nesting after the root has closed", xmlCon ("FERVOX808", param) + repetir ("<N>", 100), true },

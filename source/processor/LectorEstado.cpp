@@ -26,6 +26,35 @@ bool esDeNombre (char c)
            c == '-' || c == ':' || c == '.';
 }
 
+bool esDigito (char c, int base)
+{
+    return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// The length of the reference at the start of `t` (which begins with "&"), or
+// 0 if it is not one that XML allows without a document type: one of the five
+// named ones, or a character's number. The framework writes every character
+// outside printable ASCII as its decimal number, control characters included,
+// so any code point from 1 up is taken. Its parser reads anything else after
+// "&" up to the next ";", wherever that is, across quotes and tags, so the
+// tree it builds is not the one the walk sees.
+size_t referencia (std::string_view t)
+{
+    for (std::string_view nombrada : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+        if (t.substr (0, nombrada.size()) == nombrada)
+            return nombrada.size();
+
+    const int base = t.substr (0, 3) == "&#x" ? 16 : 10;
+    size_t k = base == 16 ? 3 : 2;
+    if (t.substr (0, 2) != "&#" || !esDigito (k < t.size() ? t[k] : '\0', base))
+        return 0;
+    long codigo = 0;
+    for (; k < t.size() && esDigito (t[k], base); ++k)
+        if ((codigo = codigo * base + juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) t[k])) > 0x10FFFF)
+            return 0;
+    return k < t.size() && t[k] == ';' && codigo > 0 ? k + 1 : 0;
+}
+
 // Walks the text once, without recursion, the way the framework's parser
 // walks it, and tells whether the block is within every bound. Tags are held
 // to plain XML (a name, quoted attributes, then ">" or "/>"), which is all any
@@ -43,8 +72,13 @@ public:
     {
         if (!saltarDeclaracion())
             return false;
-        while ((i = texto.find ('<', i)) != std::string_view::npos)
+        for (;;)
         {
+            const auto siguiente = texto.find ('<', i);
+            if (!referenciasValidas (i, siguiente))
+                return false;
+            if ((i = siguiente) == std::string_view::npos)
+                break;
             if (empieza ("<!--"))
             {
                 if (!saltarHasta ("-->"))
@@ -78,6 +112,16 @@ public:
 
 private:
     bool empieza (std::string_view prefijo) const { return texto.substr (i, prefijo.size()) == prefijo; }
+
+    // Every "&" in texto[desde, hasta) starts a reference XML allows.
+    bool referenciasValidas (size_t desde, size_t hasta) const
+    {
+        const auto trozo = texto.substr (desde, hasta == std::string_view::npos ? hasta : hasta - desde);
+        for (auto k = trozo.find ('&'); k != std::string_view::npos; k = trozo.find ('&', k + 1))
+            if (referencia (trozo.substr (k)) == 0)
+                return false;
+        return true;
+    }
 
     char en (size_t k) const { return k < texto.size() ? texto[k] : '\0'; }
 
@@ -146,7 +190,7 @@ private:
             if (comilla != '"' && comilla != '\'')
                 return false;
             const auto cierre = texto.find (comilla, i + 1);
-            if (cierre == std::string_view::npos)
+            if (cierre == std::string_view::npos || !referenciasValidas (i + 1, cierre))
                 return false;
             i = cierre + 1;
         }

@@ -30,7 +30,8 @@ inline constexpr int atributosMaximos = 16384;
 // have written: no envelope, text that is not UTF-8, another root element, a
 // document type, a processing instruction after the leading declaration
 // (on which the framework's parser can loop for ever), a tag the framework
-// would read otherwise than XML does, an attribute twice on one element, or
+// would read otherwise than XML does, an "&" that starts no reference XML
+// allows, an attribute twice on one element, or
 // more nesting, elements or attributes than the bounds above.
 std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano);
 } // namespace fervox::estado
