@@ -109,6 +109,8 @@ TEST (Estado, RejectedBlocksChangeNothing)
         { "an attribute twice on one element",
           envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"3.0\" value=\"5.0\"/>")) },
         { "text cut inside a UTF-8 sequence", envolver (xmlCon ("FERVOX808", hijos) + "\xe2\x82") },
+        { "an overlong UTF-8 form in a name", envolver (xmlCon ("FERVOX808", hijos + "<X\xc0\xb2 a=\"1\"/>")) },
+        { "a surrogate in UTF-8", envolver (xmlCon ("FERVOX808", hijos + "<X a=\"\xed\xa0\x80\"/>")) },
         { "empty", juce::MemoryBlock() },
     };
     auto sinMagia = valido;

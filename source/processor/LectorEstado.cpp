@@ -26,6 +26,48 @@ bool esDeNombre (char c)
            c == '-' || c == ':' || c == '.';
 }
 
+// UTF-8 as the standard has it: no overlong forms, no surrogates, nothing past
+// U+10FFFF. The framework's own check lets overlong forms through, and its
+// parser then decodes them into names and values that it writes back as other
+// bytes, which no restore reads the same.
+bool esUtf8 (const unsigned char* t, size_t n)
+{
+    for (size_t i = 0; i < n;)
+    {
+        const unsigned c = t[i];
+        size_t largo = 1;
+        unsigned minimo = 0x80, maximo = 0xBF; // the bounds of the second byte
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            largo = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+        {
+            largo = 3;
+            minimo = c == 0xE0 ? 0xA0 : 0x80;
+            maximo = c == 0xED ? 0x9F : 0xBF;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            largo = 4;
+            minimo = c == 0xF0 ? 0x90 : 0x80;
+            maximo = c == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (n - i < largo || t[i + 1] < minimo || t[i + 1] > maximo)
+            return false;
+        for (size_t k = 2; k < largo; ++k)
+            if ((t[i + k] & 0xC0) != 0x80)
+                return false;
+        i += largo;
+    }
+    return true;
+}
+
 bool esDigito (char c, int base)
 {
     return (c >= '0' && c <= '9') || (base == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
@@ -223,7 +265,8 @@ std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano)
     // not UTF-8; no saved block holds any.
     const auto* texto = static_cast<const char*> (datos) + 8;
     const auto longitud = (int) ::strnlen (texto, (size_t) juce::jmin (declarada, tamano - 8));
-    if (!juce::CharPointer_UTF8::isValidString (texto, longitud) || !Forma ({ texto, (size_t) longitud }).aceptable())
+    if (!esUtf8 (reinterpret_cast<const unsigned char*> (texto), (size_t) longitud) ||
+        !Forma ({ texto, (size_t) longitud }).aceptable())
         return nullptr;
 
     auto xml = juce::parseXML (juce::String::fromUTF8 (texto, longitud));
