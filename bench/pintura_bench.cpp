@@ -8,8 +8,9 @@
 //
 //   fervox-pintura-bench [--benchmark_filter=...]
 //
-// The very first window of a process also makes the kept layer and masks: run the row
-// alone in a fresh process, once, to time it:
+// The very first window of a process also makes the kept layer and masks, on two
+// threads: run the row alone in a fresh process, once, and read its real time (the
+// first column), to time it:
 //
 //   fervox-pintura-bench --benchmark_filter=PrimeraPintura/escala:2 --benchmark_min_time=1e-9
 

@@ -4,8 +4,11 @@
 // and AddressSanitizer by scripts/sanitizadores.sh.
 
 #include "Carga.h"
+#include "editor/TareasCompartidas.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace
 {
@@ -16,20 +19,24 @@ TEST (Concurrencia, StateParametersAndTelemetryFromOtherThreadsWhileAudioRuns)
     banco::Carga carga (p);
     std::atomic<bool> seguir { true };
 
-    std::thread estado ([&] {
-        juce::MemoryBlock bloque;
-        while (seguir.load())
+    std::thread estado (
+        [&]
         {
-            p.getStateInformation (bloque);
-            p.setStateInformation (bloque.getData(), (int) bloque.getSize());
-        }
-    });
-    std::thread ventana ([&] {
-        float suma = 0.0f;
-        while (seguir.load())
-            suma += p.nivelEntrada.load() + p.nivelSalida.load() + p.compensacionDb.load();
-        EXPECT_TRUE (std::isfinite (suma));
-    });
+            juce::MemoryBlock bloque;
+            while (seguir.load())
+            {
+                p.getStateInformation (bloque);
+                p.setStateInformation (bloque.getData(), (int) bloque.getSize());
+            }
+        });
+    std::thread ventana (
+        [&]
+        {
+            float suma = 0.0f;
+            while (seguir.load())
+                suma += p.nivelEntrada.load() + p.nivelSalida.load() + p.compensacionDb.load();
+            EXPECT_TRUE (std::isfinite (suma));
+        });
 
     // The message thread runs too: the parameter state flushes values into its tree on a timer.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (2000);
@@ -62,5 +69,31 @@ TEST (Concurrencia, WindowOpensAndClosesHundredsOfTimesWhileAudioRuns)
 
     EXPECT_EQ (p.getActiveEditor(), nullptr);
     EXPECT_EQ (carga.noFinitas.load(), 0);
+}
+TEST (Concurrencia, SharedTasksRunOnceEachOnTwoThreadsAndReportAFailure)
+{
+    // The window's first static layer is made by two threads taking tasks from one list.
+    constexpr int cuantas = 64;
+    std::vector<std::atomic<int>> veces (cuantas);
+    std::vector<std::function<int()>> tareas;
+    for (int i = 0; i < cuantas; ++i)
+        tareas.push_back ([&veces, i] { return ++veces[(size_t) i] * i; });
+    fervox::TareasCompartidas<int> compartidas (tareas);
+    std::thread otro ([&] { compartidas.trabajar(); });
+    compartidas.trabajar();
+    const auto& hechas = compartidas.esperar();
+    otro.join();
+    for (int i = 0; i < cuantas; ++i)
+    {
+        EXPECT_EQ (veces[(size_t) i].load(), 1) << i;
+        EXPECT_EQ (hechas[(size_t) i], i) << i;
+    }
+
+    fervox::TareasCompartidas<int> conFallo (
+        { [] { return 1; }, []() -> int { throw std::runtime_error ("x"); }, [] { return 3; } });
+    std::thread ayudante ([&] { conFallo.trabajar(); });
+    conFallo.trabajar();
+    EXPECT_THROW (conFallo.esperar(), std::runtime_error);
+    ayudante.join();
 }
 } // namespace

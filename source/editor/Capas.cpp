@@ -6,12 +6,19 @@
 #include "Composicion.h"
 #include "Decorado.h"
 #include "Editor.h"
+#include "Memoria.h"
+#include "TareasCompartidas.h"
+#include "VistaDePixeles.h"
 #include "Vocabulario.h"
 
 #include "processor/Parametros.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <map>
+#include <system_error>
+#include <vector>
 
 using namespace fervox;
 
@@ -156,15 +163,54 @@ void Editor::construirCapaEstatica (float escala)
         return;
     }
 
-    fondoCache = juce::Image (juce::Image::ARGB, juce::roundToInt (lienzo.getWidth() * escala),
-                              juce::roundToInt (lienzo.getHeight() * escala), true);
+    const int ancho = juce::roundToInt (lienzo.getWidth() * escala);
+    const int alto = juce::roundToInt (lienzo.getHeight() * escala);
+
+    // Two cores share the first work: the backdrop's marks and the noise, half the
+    // rows each (every pixel of a fill is the same whatever the clip), and the
+    // shadows' masks. Then the other core makes the memory of this window's live
+    // layer and composite real, which costs more than drawing into it would.
+    fondoCache = juce::Image (juce::Image::ARGB, ancho, alto, true);
+    capaViva = juce::Image (juce::Image::ARGB, ancho, alto, true);
+    fondoAnimado = juce::Image (juce::Image::RGB, ancho, alto, false);
+    // Each thread draws through a handle of its own on the layer's pixels.
+    auto decorado = [estatica = fondoCache, escala] (int desde, int hasta)
     {
-        juce::Graphics g (fondoCache);
-        g.addTransform (juce::AffineTransform::scale (escala));
-        pintarDecorado (g);
+        auto capa = VistaDePixeles::de (estatica);
+        {
+            juce::Graphics g (capa);
+            g.reduceClipRegion (0, desde, capa.getWidth(), hasta - desde);
+            g.addTransform (juce::AffineTransform::scale (escala));
+            pintarDecorado (g);
+        }
+        // The noise is laid in physical pixels: one tile pixel per screen pixel at any scale.
+        composicion::teselar (tesela(), capa, desde, hasta);
+        return MascaraHecha {};
+    };
+    const int mitad = alto / 2;
+    const auto recorte = lienzo.getSmallestIntegerContainer();
+    const auto previas = std::make_shared<TareasCompartidas<MascaraHecha>> (std::vector<std::function<MascaraHecha()>> {
+        [decorado, mitad, alto] { return decorado (mitad, alto); }, previoLogo(), previoDrive (recorte, escala),
+        [recorte, escala] { return mascaraDeVidrio (tarjetaIzq, radio::tarjeta, recorte, escala); },
+        [recorte, escala] { return mascaraDeVidrio (tarjetaDer, radio::tarjeta, recorte, escala); } });
+    try
+    {
+        poblando = std::async (std::launch::async,
+                               [previas, viva = capaViva, compuesto = fondoAnimado]
+                               {
+                                   previas->trabajar();
+                                   memoria::poblar (viva);
+                                   memoria::poblar (compuesto);
+                               });
     }
-    // The noise is laid in physical pixels: one tile pixel per screen pixel at any scale.
-    composicion::teselar (tesela(), fondoCache);
+    catch (const std::system_error&)
+    {
+        // No thread to be had: this one does it all.
+    }
+    decorado (0, mitad);
+    previas->trabajar();
+    for (const auto& hecha : previas->esperar())
+        guardarMascara (hecha, mascarasFijas());
     {
         juce::Graphics g (fondoCache);
         g.addTransform (juce::AffineTransform::scale (escala));

@@ -219,14 +219,15 @@ inline void tramo (const Fila& f, int desde, int hasta, bool conViva)
 }
 } // namespace detalle
 
-// A tile laid over the whole of a layer from its top-left corner, one tile pixel per
-// pixel, blended as the framework's tiled image fill blends it.
-inline void teselar (const juce::Image& tesela, juce::Image& capa)
+// A tile laid over a layer's rows from `desde` up to `hasta` (all of them by default)
+// from the layer's top-left corner, one tile pixel per pixel, blended as the
+// framework's tiled image fill blends it.
+inline void teselar (const juce::Image& tesela, juce::Image& capa, int desde = 0, int hasta = -1)
 {
     const juce::Image::BitmapData t (tesela, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData c (capa, juce::Image::BitmapData::readWrite);
     jassert (t.pixelStride == 4 && c.pixelStride == 4);
-    for (int y = 0; y < c.height; ++y)
+    for (int y = std::max (0, desde); y < (hasta < 0 ? c.height : std::min (hasta, c.height)); ++y)
         for (int x = 0; x < c.width; x += t.width)
             detalle::sobreFila (t.getLinePointer (y % t.height), c.getPixelPointer (x, y),
                                 std::min (t.width, c.width - x));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstiloFervox.h"
+#include "Primitivas.h"
 #include "processor/Procesador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,14 @@ private:
     FirmaViva firmaViva (float escala) const;
     static const juce::Image& tesela();
 
+    // The masks of the static layer's shadows, which its painters would otherwise make
+    // first as they draw, as tasks for any thread while this one draws the backdrop's
+    // marks. Each holds copies of all it reads; `recorte` is the clip the painters
+    // will draw in, `escala` the display scale.
+    using Previo = std::function<fervox::MascaraHecha()>;
+    Previo previoLogo() const;
+    Previo previoDrive (juce::Rectangle<int> recorte, float escala) const;
+
     // The painters. Each card painter draws its static parts when `estatico` is set
     // (only while the static layer is built) and its live parts when `dinamico` is set.
     void pintarFondo (juce::Graphics&);
@@ -89,6 +99,7 @@ private:
     juce::Image fondoAnimado;       // backdrop, static layer and live layer composed, opaque
     double tiempoFondo = -1.0;      // `tiempo` of fondoAnimado; -1 is never drawn
     juce::Image capaViva;           // live texts, curve and knobs on transparent, at physical resolution
+    std::future<void> poblando;     // the other core, done with the first static layer, readying memory
     std::vector<bool> teselasVivas; // which of capaViva's square tiles hold anything, row by row
     FirmaViva firmaCapaViva {};     // what capaViva was drawn for
     juce::String medidorPedido;     // what the meter screen was last asked to show

@@ -37,6 +37,16 @@ constexpr float espaciadoPie = 0.2f;
 constexpr juce::uint8 alfaPie = 0x73;
 } // namespace
 
+Editor::Previo Editor::previoLogo() const
+{
+    return [copia = logo]
+    {
+        if (copia.isValid())
+            mascaraLogo (copia); // kept where the painter finds it
+        return MascaraHecha {};
+    };
+}
+
 void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
 {
     if (estatico && logo.isValid())

@@ -21,13 +21,24 @@ const juce::Point<float> bordeDegradadoHalo { 652.0f, 262.0f };
 constexpr juce::uint8 alfaHalo = 0x8C;
 
 // The knob's shadow falls 18 px downwards.
-const juce::Colour colorSombra = juce::Colours::black.withAlpha ((juce::uint8) 0x66);
-constexpr int radioSombra = 44;
-const juce::Point<int> caidaSombra { 0, 18 };
+const juce::DropShadow sombraMando { juce::Colours::black.withAlpha ((juce::uint8) 0x66), 44, { 0, 18 } };
+
+juce::Path circuloDe (juce::Rectangle<float> mando)
+{
+    juce::Path circulo;
+    circulo.addEllipse (mando);
+    return circulo;
+}
 
 // The caption, centred under the knob.
 constexpr float yRotulo = 410.0f;
 } // namespace
+
+Editor::Previo Editor::previoDrive (juce::Rectangle<int> recorte, float escala) const
+{
+    return [circulo = circuloDe (mandoDrive.slider.getBounds().toFloat()), recorte, escala]
+    { return hacerMascaraDeSombra (sombraMando, circulo, recorte, escala); };
+}
 
 void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
 {
@@ -35,16 +46,13 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
 
     if (estatico)
     {
-        juce::Path circulo;
-        circulo.addEllipse (mando);
-
         const auto centroHalo = mando.getCentre().translated (0.0f, -alturaHalo);
         const auto claro = col::amarilloClaro;
         g.setGradientFill (
             { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
         g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
 
-        sombraDeTrazado (g, { colorSombra, radioSombra, caidaSombra }, circulo, &mascarasFijas());
+        sombraDeTrazado (g, sombraMando, circuloDe (mando), &mascarasFijas());
     }
 
     if (dinamico)

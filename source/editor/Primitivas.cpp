@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fervox
 {
 namespace
@@ -37,41 +41,49 @@ juce::PathStrokeType trazoRedondo (float ancho)
     return { ancho, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 }
 
-// One pass of the framework's blur over a line of n values (n > 2): each value becomes
-// the rounded mean of itself and its neighbours, the end values of themselves and
-// their one neighbour, all from the values before the pass.
+// One pass of the framework's blur: each value becomes the rounded mean of itself and
+// its two neighbours, all from the values before the pass; a value at an end of its
+// line has a neighbour of 0.
 inline std::uint8_t media (unsigned a, unsigned b, unsigned c)
 {
     return (std::uint8_t) ((a + b + c + 1u) / 3u);
 }
 
-void pasada (const std::uint8_t* de, std::uint8_t* a, int n)
+// destino[i] = media (a[i], b[i], c[i]) for n values: a pass along a row when a, b and c
+// are the row shifted, down the columns when they are three rows.
+void mediaDeTres (const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::uint8_t* destino, int n)
 {
-    a[0] = media (de[0], de[1], 0);
-    for (int i = 1; i < n - 1; ++i)
-        a[i] = media (de[i - 1], de[i], de[i + 1]);
-    a[n - 1] = media (de[n - 2], de[n - 1], 0);
-}
-
-// The same pass down every column at once, row after row: vectorises across the row.
-void pasadaVertical (const std::uint8_t* de, std::uint8_t* a, int ancho, int alto)
-{
-    const auto fila = [ancho] (auto* base, int y) { return base + (size_t) y * (size_t) ancho; };
-    for (int x = 0; x < ancho; ++x)
-        fila (a, 0)[x] = media (fila (de, 0)[x], fila (de, 1)[x], 0);
-    for (int y = 1; y < alto - 1; ++y)
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen at a time in 16-bit lanes. A sum of three bytes and 1 is at most 766, and
+    // for any x below 2^16, x / 3 == (x * 0xAAAB) >> 17.
+    const auto cero = _mm_setzero_si128();
+    const auto uno = _mm_set1_epi16 (1);
+    const auto tercio = _mm_set1_epi16 ((short) 0xAAAB);
+    const auto cargar = [] (const std::uint8_t* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); };
+    const auto mitad = [&] (__m128i x, __m128i y, __m128i z)
     {
-        const auto *arriba = fila (de, y - 1), *medio = fila (de, y), *abajo = fila (de, y + 1);
-        auto* destino = fila (a, y);
-        for (int x = 0; x < ancho; ++x)
-            destino[x] = media (arriba[x], medio[x], abajo[x]);
+        const auto suma = _mm_add_epi16 (_mm_add_epi16 (x, y), _mm_add_epi16 (z, uno));
+        return _mm_srli_epi16 (_mm_mulhi_epu16 (suma, tercio), 1);
+    };
+    for (; i + 16 <= n; i += 16)
+    {
+        const auto va = cargar (a + i), vb = cargar (b + i), vc = cargar (c + i);
+        const auto bajos =
+            mitad (_mm_unpacklo_epi8 (va, cero), _mm_unpacklo_epi8 (vb, cero), _mm_unpacklo_epi8 (vc, cero));
+        const auto altos =
+            mitad (_mm_unpackhi_epi8 (va, cero), _mm_unpackhi_epi8 (vb, cero), _mm_unpackhi_epi8 (vc, cero));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (destino + i), _mm_packus_epi16 (bajos, altos));
     }
-    for (int x = 0; x < ancho; ++x)
-        fila (a, alto - 1)[x] = media (fila (de, alto - 2)[x], fila (de, alto - 1)[x], 0);
+#endif
+    for (; i < n; ++i)
+        destino[i] = media (a[i], b[i], c[i]);
 }
 
 // The framework's blur of a single-channel image: 2 * radius passes along every row,
-// then 2 * radius down every column.
+// then 2 * radius down every column. Lines are held with a 0 before and after them
+// (a zero column each side of a row, a zero row above and below the image), so that
+// every value's pass is the same mean of three.
 void desenfocar (juce::Image& imagen, int radio)
 {
     juce::Image::BitmapData datos (imagen, juce::Image::BitmapData::readWrite);
@@ -79,36 +91,52 @@ void desenfocar (juce::Image& imagen, int radio)
     if (ancho < 3 || alto < 3)
         return;
 
-    std::vector<std::uint8_t> uno ((size_t) ancho * (size_t) alto), otro (uno.size());
+    // The rows' passes, one row at a time in two padded lines.
+    std::vector<std::uint8_t> columnas ((size_t) ancho * (size_t) (alto + 2)), otras (columnas.size());
+    const auto fila = [ancho] (std::vector<std::uint8_t>& v, int y) { return v.data() + (size_t) y * (size_t) ancho; };
+    std::vector<std::uint8_t> linea ((size_t) ancho + 2), otraLinea (linea.size());
     for (int y = 0; y < alto; ++y)
     {
-        auto* fila = uno.data() + (size_t) y * (size_t) ancho;
-        std::copy_n (datos.getLinePointer (y), ancho, fila);
-        auto *de = fila, *a = otro.data();
+        const auto* fuente = datos.getLinePointer (y);
+        auto* destino = fila (columnas, y + 1);
+        if (std::all_of (fuente, fuente + ancho, [] (std::uint8_t v) { return v == 0; }))
+        {
+            std::fill_n (destino, ancho, std::uint8_t (0)); // a row of zeros stays so
+            continue;
+        }
+        std::copy_n (fuente, ancho, linea.data() + 1);
+        auto *de = linea.data(), *a = otraLinea.data();
         for (int i = 0; i < pasadas; ++i)
         {
-            pasada (de, a, ancho);
+            mediaDeTres (de, de + 1, de + 2, a + 1, ancho);
             std::swap (de, a);
         }
-        if (de != fila)
-            std::copy_n (de, ancho, fila);
+        std::copy_n (de + 1, ancho, destino);
     }
 
-    auto *de = uno.data(), *a = otro.data();
+    // The columns' passes, a whole row of columns at a time.
+    auto *de = &columnas, *a = &otras;
     for (int i = 0; i < pasadas; ++i)
     {
-        pasadaVertical (de, a, ancho, alto);
+        for (int y = 1; y <= alto; ++y)
+            mediaDeTres (fila (*de, y - 1), fila (*de, y), fila (*de, y + 1), fila (*a, y), ancho);
         std::swap (de, a);
     }
     for (int y = 0; y < alto; ++y)
-        std::copy_n (de + (size_t) y * (size_t) ancho, ancho, datos.getLinePointer (y));
+        std::copy_n (fila (*de, y + 1), ancho, datos.getLinePointer (y));
 }
+
+// The whole display scale above 1 of a context whose physical scale is `escala`, or 1.
+int escalaEntera (float escala)
+{
+    const int s = juce::roundToInt (escala);
+    return s >= 2 && escala == (float) s ? s : 1;
+}
+
 // The whole display scale above 1 that the context draws at, or 1.
 int escalaEntera (juce::Graphics& g)
 {
-    const float escala = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int s = juce::roundToInt (escala);
-    return s >= 2 && escala == (float) s ? s : 1;
+    return escalaEntera (g.getInternalContext().getPhysicalPixelScaleFactor());
 }
 
 // A shadow's blurred mask stretched s times with the framework's bilinear weights and
@@ -159,61 +187,125 @@ juce::Image estirarMascara (const juce::Image& mascara, int s)
 // top-left corner at (x, y), as drawImageAt (mask, x, y, true) draws the unstretched one.
 void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int s, int x, int y)
 {
-    if (s == 1)
-        g.drawImageAt (mascara, x, y, true);
-    else
-        g.drawImageTransformed (
-            mascara, juce::AffineTransform::scale (1.0f / (float) s).translated ((float) x, (float) y), true);
+    const auto poner = [&g, &mascara, s, x, y]
+    {
+        if (s == 1)
+            g.drawImageAt (mascara, x, y, true);
+        else
+            g.drawImageTransformed (
+                mascara, juce::AffineTransform::scale (1.0f / (float) s).translated ((float) x, (float) y), true);
+    };
+
+    // Where the mask lands one pixel per physical pixel, it is laid in bands of rows: the
+    // framework builds a clip as large as the clip it lays the mask in, with room for
+    // every pixel, and a band's is small enough to come from memory already in use.
+    // Each band's clip falls on whole physical pixels, so every pixel is blended as it
+    // would be at once.
+    const int filasPorBanda = 32 / s;
+    const int alto = mascara.getHeight() / s;
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != (float) s || alto <= filasPorBanda)
+    {
+        poner();
+        return;
+    }
+    for (int fila = 0; fila < alto; fila += filasPorBanda)
+    {
+        juce::Graphics::ScopedSaveState estado (g);
+        if (g.reduceClipRegion (x, y + fila, (mascara.getWidth() + s - 1) / s, std::min (filasPorBanda, alto - fila)))
+            poner();
+    }
+}
+} // namespace
+
+namespace
+{
+// Where a shadow's mask lies in a context clipped to `recorte`: the shape's bounds
+// moved by the offset and grown by the blur, a pixel to spare, as the framework has it.
+juce::Rectangle<int> areaDeSombra (const juce::DropShadow& sombra, const juce::Path& trazado,
+                                   juce::Rectangle<int> recorte)
+{
+    return (trazado.getBounds().getSmallestIntegerContainer() + sombra.offset)
+        .expanded (sombra.radius + 1)
+        .getIntersection (recorte.expanded (sombra.radius + 1));
+}
+
+// Where a shadow's mask lies within `area`.
+juce::AffineTransform haciaMascara (const juce::DropShadow& sombra, juce::Rectangle<int> area)
+{
+    return juce::AffineTransform::translation ((float) (sombra.offset.x - area.getX()),
+                                               (float) (sombra.offset.y - area.getY()));
+}
+
+// The blurred mask of a shadow over `area`, stretched for scale s.
+juce::Image hacerMascara (const juce::DropShadow& sombra, const juce::Path& trazado, juce::Rectangle<int> area, int s)
+{
+    juce::Image mascara (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics gm (mascara);
+        gm.setColour (juce::Colours::white);
+        gm.fillPath (trazado, haciaMascara (sombra, area));
+    }
+    desenfocar (mascara, sombra.radius);
+    return s == 1 ? mascara : estirarMascara (mascara, s);
+}
+
+// What a kept mask is made of: the shape where it lies in the mask, the mask's size,
+// the blur and the scale.
+juce::String claveDeMascara (const juce::DropShadow& sombra, const juce::Path& trazado, juce::Rectangle<int> area,
+                             int s)
+{
+    juce::Path relativo (trazado);
+    relativo.applyTransform (haciaMascara (sombra, area));
+    return relativo.toString() + "|" + juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "|" +
+           juce::String (sombra.radius) + "|" + juce::String (s);
+}
+
+juce::Image& lugarDe (const juce::String& clave, MascarasGuardadas& guardadas)
+{
+    if (guardadas.size() >= MascarasGuardadas::maximo && guardadas.count (clave) == 0)
+        guardadas.clear();
+    return guardadas[clave];
 }
 } // namespace
 
 void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado,
                       MascarasGuardadas* guardadas)
 {
-    const auto area = (trazado.getBounds().getSmallestIntegerContainer() + sombra.offset)
-                          .expanded (sombra.radius + 1)
-                          .getIntersection (g.getClipBounds().expanded (sombra.radius + 1));
+    const auto area = areaDeSombra (sombra, trazado, g.getClipBounds());
     if (area.getWidth() <= 2 || area.getHeight() <= 2)
         return;
 
     const int s = escalaEntera (g);
-    const auto aMascara = juce::AffineTransform::translation ((float) (sombra.offset.x - area.getX()),
-                                                              (float) (sombra.offset.y - area.getY()));
-    auto hacer = [&]
-    {
-        juce::Image mascara (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
-        {
-            juce::Graphics gm (mascara);
-            gm.setColour (juce::Colours::white);
-            gm.fillPath (trazado, aMascara);
-        }
-        desenfocar (mascara, sombra.radius);
-        return s == 1 ? mascara : estirarMascara (mascara, s);
-    };
-
     juce::Image mascara;
     if (guardadas == nullptr)
     {
-        mascara = hacer();
+        mascara = hacerMascara (sombra, trazado, area, s);
     }
     else
     {
-        // What the mask is made of: the shape where it lies in the mask, the mask's size,
-        // the blur and the scale.
-        juce::Path relativo (trazado);
-        relativo.applyTransform (aMascara);
-        const auto clave = relativo.toString() + "|" + juce::String (area.getWidth()) + "x" +
-                           juce::String (area.getHeight()) + "|" + juce::String (sombra.radius) + "|" +
-                           juce::String (s);
-        if (guardadas->size() >= MascarasGuardadas::maximo)
-            guardadas->clear();
-        auto& guardada = (*guardadas)[clave];
+        auto& guardada = lugarDe (claveDeMascara (sombra, trazado, area, s), *guardadas);
         if (!guardada.isValid())
-            guardada = hacer();
+            guardada = hacerMascara (sombra, trazado, area, s);
         mascara = guardada;
     }
     g.setColour (sombra.colour);
     dibujarMascara (g, mascara, s, area.getX(), area.getY());
+}
+
+MascaraHecha hacerMascaraDeSombra (const juce::DropShadow& sombra, const juce::Path& trazado,
+                                   juce::Rectangle<int> recorte, float escala)
+{
+    const auto area = areaDeSombra (sombra, trazado, recorte);
+    if (area.getWidth() <= 2 || area.getHeight() <= 2)
+        return {};
+    const int s = escalaEntera (escala);
+    return { claveDeMascara (sombra, trazado, area, s), hacerMascara (sombra, trazado, area, s) };
+}
+
+void guardarMascara (const MascaraHecha& hecha, MascarasGuardadas& guardadas)
+{
+    if (hecha.mascara.isValid())
+        lugarDe (hecha.clave, guardadas) = hecha.mascara;
 }
 
 juce::Image mascaraDeSombra (const juce::Image& imagen, int radio)
@@ -252,14 +344,26 @@ void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const ju
     ponerMascaraDeSombra (g, sombra, mascaraDeSombra (imagen, sombra.radius));
 }
 
+namespace
+{
+juce::DropShadow sombraDeVidrio (float intensidad)
+{
+    return { juce::Colours::black.withAlpha (0.12f * intensidad), 26, { 0, 10 } };
+}
+} // namespace
+
+MascaraHecha mascaraDeVidrio (juce::Rectangle<float> area, float radio, juce::Rectangle<int> recorte, float escala)
+{
+    return hacerMascaraDeSombra (sombraDeVidrio (1.0f), rectanguloRedondeado (area, radio), recorte, escala);
+}
+
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra)
 {
     const auto blanco = juce::Colours::white;
     const auto contorno = rectanguloRedondeado (area, radio);
 
     if (conSombra)
-        sombraDeTrazado (g, { juce::Colours::black.withAlpha (0.12f * intensidad), 26, { 0, 10 } }, contorno,
-                         &mascarasFijas());
+        sombraDeTrazado (g, sombraDeVidrio (intensidad), contorno, &mascarasFijas());
 
     g.setGradientFill (haciaAbajo (blanco.withAlpha (0.46f * intensidad), blanco.withAlpha (0.18f * intensidad), area));
     g.fillPath (contorno);

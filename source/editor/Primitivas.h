@@ -35,6 +35,18 @@ struct MascarasGuardadas : std::map<juce::String, juce::Image>
 void sombraDeTrazado (juce::Graphics&, const juce::DropShadow&, const juce::Path&,
                       MascarasGuardadas* guardadas = nullptr);
 
+// The mask that sombraDeTrazado keeps in `guardadas` for this shadow and shape when it
+// draws them in a context clipped to `recorte` at display scale `escala`, made ahead
+// on any thread (it touches nothing shared), and kept there later by guardarMascara.
+struct MascaraHecha
+{
+    juce::String clave;
+    juce::Image mascara;
+};
+MascaraHecha hacerMascaraDeSombra (const juce::DropShadow&, const juce::Path&, juce::Rectangle<int> recorte,
+                                   float escala);
+void guardarMascara (const MascaraHecha&, MascarasGuardadas&);
+
 // Where the shadows of the window's fixed shapes (the cards, the drive knob) are kept:
 // the same for every window, so made by the first one at each display scale.
 MascarasGuardadas& mascarasFijas();
@@ -44,6 +56,10 @@ void sombraDeImagen (juce::Graphics&, const juce::DropShadow&, const juce::Image
 // the mask blurred by `radio`, and the mask laid in the shadow's colour and offset.
 juce::Image mascaraDeSombra (const juce::Image&, int radio);
 void ponerMascaraDeSombra (juce::Graphics&, const juce::DropShadow&, const juce::Image& mascara);
+
+// The mask of the shadow that vidrio draws with `conSombra`, made ahead like
+// hacerMascaraDeSombra's, to be kept in mascarasFijas.
+MascaraHecha mascaraDeVidrio (juce::Rectangle<float> area, float radio, juce::Rectangle<int> recorte, float escala);
 
 // A rounded stroke with a soft halo of three wider, fainter passes beneath it.
 void trazoBrillante (juce::Graphics& g, const juce::Path& trazo, float grosor, juce::Colour color, float brillo);
