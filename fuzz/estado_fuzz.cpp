@@ -24,13 +24,16 @@ Entorno& entorno()
     return e;
 }
 
-float valorDe (const juce::RangedAudioParameter& p) { return p.convertFrom0to1 (p.getValue()); }
+float valorDe (const juce::RangedAudioParameter& p)
+{
+    return p.convertFrom0to1 (p.getValue());
+}
 
 bool enRangoYEnPaso (const juce::RangedAudioParameter& p)
 {
     const auto& rango = p.getNormalisableRange();
     const float v = valorDe (p);
-    if (! (v >= rango.start && v <= rango.end))
+    if (!(v >= rango.start && v <= rango.end))
         return false;
     if (rango.interval <= 0.0f)
         return true;
@@ -56,19 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
 
     const auto& parametros = e.restaurado.getParameters();
     for (auto* p : parametros)
-        exigir (enRangoYEnPaso (*static_cast<juce::RangedAudioParameter*> (p)), *static_cast<juce::RangedAudioParameter*> (p),
-                "outside its range or off its interval");
+        exigir (enRangoYEnPaso (*static_cast<juce::RangedAudioParameter*> (p)),
+                *static_cast<juce::RangedAudioParameter*> (p), "outside its range or off its interval");
 
     juce::MemoryBlock guardado;
     e.restaurado.getStateInformation (guardado);
     if (std::getenv ("FERVOX_FUZZ_VER") != nullptr)
-        std::fprintf (stderr, "%.*s\n", (int) guardado.getSize() - 8, static_cast<const char*> (guardado.getData()) + 8);
+        std::fprintf (stderr, "%.*s\n", (int) guardado.getSize() - 8,
+                      static_cast<const char*> (guardado.getData()) + 8);
     e.copia.setStateInformation (guardado.getData(), (int) guardado.getSize());
     for (int i = 0; i < parametros.size(); ++i)
     {
         const auto& original = *static_cast<juce::RangedAudioParameter*> (parametros[i]);
         const auto& copiado = *static_cast<juce::RangedAudioParameter*> (e.copia.getParameters()[i]);
-        exigir (std::abs (valorDe (original) - valorDe (copiado)) <= 1e-5f * original.getNormalisableRange().getRange().getLength(),
+        exigir (std::abs (valorDe (original) - valorDe (copiado)) <=
+                    1e-5f * original.getNormalisableRange().getRange().getLength(),
                 original, "restored differently after saving");
     }
     return 0;

@@ -16,9 +16,15 @@ namespace banco
 {
 using bloques::Senal;
 
-inline void fijar (Procesador& p, const char* id, float valor) { fervox::fijarParametro (p.parametros, id, valor); }
+inline void fijar (Procesador& p, const char* id, float valor)
+{
+    fervox::fijarParametro (p.parametros, id, valor);
+}
 
-inline float leer (Procesador& p, const char* id) { return p.parametros.getRawParameterValue (id)->load(); }
+inline float leer (Procesador& p, const char* id)
+{
+    return p.parametros.getRawParameterValue (id)->load();
+}
 
 // Neutral settings: no saturation-dependent gain changes, no ceiling, no compensation.
 inline void neutro (Procesador& p)
@@ -47,7 +53,10 @@ inline Senal generar (int canales, int muestras, const std::function<float (int,
 }
 
 // Runs the signal through in blocks of `bloque` samples and returns the output.
-inline Senal procesar (Procesador& p, const Senal& entrada, int bloque) { return bloques::procesar (p, entrada, bloque); }
+inline Senal procesar (Procesador& p, const Senal& entrada, int bloque)
+{
+    return bloques::procesar (p, entrada, bloque);
+}
 
 // Runs silence long enough for every ramp and filter to settle.
 inline void asentar (Procesador& p, int canales, int bloque, int muestras = 8192)
@@ -55,7 +64,10 @@ inline void asentar (Procesador& p, int canales, int bloque, int muestras = 8192
     procesar (p, generar (canales, muestras, [] (int, int) { return 0.0f; }), bloque);
 }
 
-inline float coefDc (double fs) { return (float) std::exp (-2.0 * 3.14159265358979323846 * 8.0 / fs); }
+inline float coefDc (double fs)
+{
+    return (float) std::exp (-2.0 * 3.14159265358979323846 * 8.0 / fs);
+}
 
 constexpr int latencia = 61;
 } // namespace banco

@@ -14,31 +14,36 @@ namespace banco
 class Carga
 {
 public:
-    explicit Carga (Procesador& p) : procesador (p)
+    explicit Carga (Procesador& p)
+        : procesador (p)
     {
-        audio = std::thread ([this] {
-            juce::AudioBuffer<float> buffer (2, 256);
-            juce::MidiBuffer midi;
-            juce::Random azar (1);
-            while (seguir.load())
+        audio = std::thread (
+            [this]
             {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        buffer.setSample (ch, i, azar.nextFloat() * 2.0f - 1.0f);
-                procesador.processBlock (buffer, midi);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < 256; ++i)
-                        if (! std::isfinite (buffer.getSample (ch, i)))
-                            noFinitas.fetch_add (1);
-                bloques.fetch_add (1);
-            }
-        });
-        automatizacion = std::thread ([this] {
-            juce::Random azar (2);
-            while (seguir.load())
-                for (auto* parametro : procesador.getParameters())
-                    parametro->setValueNotifyingHost (azar.nextFloat());
-        });
+                juce::AudioBuffer<float> buffer (2, 256);
+                juce::MidiBuffer midi;
+                juce::Random azar (1);
+                while (seguir.load())
+                {
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < 256; ++i)
+                            buffer.setSample (ch, i, azar.nextFloat() * 2.0f - 1.0f);
+                    procesador.processBlock (buffer, midi);
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < 256; ++i)
+                            if (!std::isfinite (buffer.getSample (ch, i)))
+                                noFinitas.fetch_add (1);
+                    bloques.fetch_add (1);
+                }
+            });
+        automatizacion = std::thread (
+            [this]
+            {
+                juce::Random azar (2);
+                while (seguir.load())
+                    for (auto* parametro : procesador.getParameters())
+                        parametro->setValueNotifyingHost (azar.nextFloat());
+            });
     }
 
     ~Carga() { parar(); }

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+// A C interface keeps its declarations at the margin.
+// clang-format off
 extern "C" {
 
 typedef std::int32_t EstadoAU; // 0 is success; the codes below are failures
@@ -143,4 +145,5 @@ struct ListaBuffersAU
 
 InterfazPluginAU* JuceAUFactory (const DescripcionComponenteAU* descripcion);
 InterfazPluginAU* Fervox_808AUFactory (const DescripcionComponenteAU* descripcion);
-}
+} // extern "C"
+// clang-format on

@@ -36,7 +36,10 @@ struct MundoLilv
     LilvNode* uri (const char* u) { return lilv_new_uri (mundo, u); }
 };
 
-std::string texto (const LilvNode* n) { return n != nullptr ? lilv_node_as_string (n) : ""; }
+std::string texto (const LilvNode* n)
+{
+    return n != nullptr ? lilv_node_as_string (n) : "";
+}
 
 TEST (Lv2, LilvListsThePortsAndTheParametersWithTheirRanges)
 {
@@ -87,7 +90,8 @@ TEST (Lv2, LilvListsThePortsAndTheParametersWithTheirRanges)
         ASSERT_NE (encontrado, esperados.end()) << texto (p);
         const auto& e = *encontrado->second;
         SCOPED_TRACE (e.id);
-        const auto valor = [&] (LilvNode* predicado) {
+        const auto valor = [&] (LilvNode* predicado)
+        {
             LilvNode* v = lilv_world_get (w.mundo, p, predicado, nullptr);
             const float f = lilv_node_as_float (v);
             lilv_node_free (v);
