@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the packages, builds everything and runs the whole test suite.
+# Installs the packages, checks the layout of the code, builds everything and
+# runs the whole test suite.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
+"$raiz/scripts/formato.sh"
 
 build="$raiz/build"
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release
