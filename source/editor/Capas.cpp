@@ -170,7 +170,8 @@ void Editor::construirCapaEstatica (float escala)
     // rows each (every pixel of a fill is the same whatever the clip), and the
     // shadows' masks. Then the other core makes the memory of this window's live
     // layer and composite real, which costs more than drawing into it would.
-    fondoCache = juce::Image (juce::Image::ARGB, ancho, alto, true);
+    // In the framework's own renderer on every platform: the two threads draw through it.
+    fondoCache = juce::Image (juce::Image::ARGB, ancho, alto, true, juce::SoftwareImageType());
     capaViva = juce::Image (juce::Image::ARGB, ancho, alto, true);
     fondoAnimado = juce::Image (juce::Image::RGB, ancho, alto, false);
     // Each thread draws through a handle of its own on the layer's pixels.

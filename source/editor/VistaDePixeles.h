@@ -15,10 +15,13 @@ namespace fervox
 class VistaDePixeles : public juce::ImagePixelData
 {
 public:
+    // `imagen` must be one of the framework's software images, as the handle draws with
+    // the framework's software renderer.
     explicit VistaDePixeles (const juce::Image& imagen)
         : ImagePixelData (imagen.getFormat(), imagen.getWidth(), imagen.getHeight())
         , duena (imagen)
     {
+        jassert (imagen.getPixelData()->createType()->getTypeID() == juce::SoftwareImageType().getTypeID());
         const juce::Image::BitmapData datos (duena, juce::Image::BitmapData::readOnly);
         pixeles = datos.data;
         lineStride = datos.lineStride;
