@@ -165,16 +165,31 @@ void Editor::construirCapaEstatica (float escala)
 
     const int ancho = juce::roundToInt (lienzo.getWidth() * escala);
     const int alto = juce::roundToInt (lienzo.getHeight() * escala);
-
-    // Two cores share the first work: the backdrop's marks and the noise, half the
-    // rows each (every pixel of a fill is the same whatever the clip), and the
-    // shadows' masks. Then the other core makes the memory of this window's live
-    // layer and composite real, which costs more than drawing into it would.
-    // In the framework's own renderer on every platform: the two threads draw through it.
+    // A software image on every platform: two threads draw on it with the framework's renderer.
     fondoCache = juce::Image (juce::Image::ARGB, ancho, alto, true, juce::SoftwareImageType());
     capaViva = juce::Image (juce::Image::ARGB, ancho, alto, true);
     fondoAnimado = juce::Image (juce::Image::RGB, ancho, alto, false);
-    // Each thread draws through a handle of its own on the layer's pixels.
+    repartirPrimerTrabajo (escala);
+    {
+        juce::Graphics g (fondoCache);
+        g.addTransform (juce::AffineTransform::scale (escala));
+        pintarCabecera (g, true, false);
+        pintarDrive (g, true, false);
+        pintarCaracter (g, true, false);
+        pintarDerecha (g, true, false);
+    }
+    if (capas.size() >= CapasEstaticas::maximo)
+        capas.clear();
+    capas[escala] = fondoCache;
+}
+
+void Editor::repartirPrimerTrabajo (float escala)
+{
+    // Two cores share the first work: the backdrop's marks and the noise, half the rows
+    // each (a fill gives every pixel the same value whatever the clip), each through a
+    // handle of its own on the layer's pixels; then the shadows' masks, taken from one
+    // list. The other core then makes the memory of this window's live layer and
+    // composite real, which costs more than drawing into it would.
     auto decorado = [estatica = fondoCache, escala] (int desde, int hasta)
     {
         auto capa = VistaDePixeles::de (estatica);
@@ -188,7 +203,7 @@ void Editor::construirCapaEstatica (float escala)
         composicion::teselar (tesela(), capa, desde, hasta);
         return MascaraHecha {};
     };
-    const int mitad = alto / 2;
+    const int alto = fondoCache.getHeight(), mitad = alto / 2;
     const auto recorte = lienzo.getSmallestIntegerContainer();
     const auto previas = std::make_shared<TareasCompartidas<MascaraHecha>> (std::vector<std::function<MascaraHecha()>> {
         [decorado, mitad, alto] { return decorado (mitad, alto); }, previoLogo(), previoDrive (recorte, escala),
@@ -212,17 +227,6 @@ void Editor::construirCapaEstatica (float escala)
     previas->trabajar();
     for (const auto& hecha : previas->esperar())
         guardarMascara (hecha, mascarasFijas());
-    {
-        juce::Graphics g (fondoCache);
-        g.addTransform (juce::AffineTransform::scale (escala));
-        pintarCabecera (g, true, false);
-        pintarDrive (g, true, false);
-        pintarCaracter (g, true, false);
-        pintarDerecha (g, true, false);
-    }
-    if (capas.size() >= CapasEstaticas::maximo)
-        capas.clear();
-    capas[escala] = fondoCache;
 }
 
 void Editor::componerFondo (float escala)

@@ -65,6 +65,7 @@ private:
     // the composite of the three, which the paint copies.
     using FirmaViva = std::array<double, 9>; // the scale, four parameters and four knob positions
     void construirCapaEstatica (float escala);
+    void repartirPrimerTrabajo (float escala); // the static layer's first work, on two cores
     void componerFondo (float escala);
     void construirCapaViva (float escala);
     void pintarMandos (juce::Graphics&);

@@ -196,11 +196,12 @@ void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int s, int x
                 mascara, juce::AffineTransform::scale (1.0f / (float) s).translated ((float) x, (float) y), true);
     };
 
-    // Where the mask lands one pixel per physical pixel, it is laid in bands of rows: the
-    // framework builds a clip as large as the clip it lays the mask in, with room for
-    // every pixel, and a band's is small enough to come from memory already in use.
-    // Each band's clip falls on whole physical pixels, so every pixel is blended as it
-    // would be at once.
+    // Where the mask lands one pixel per physical pixel, it is laid in bands of rows. The
+    // framework turns a mask into a clip that holds a level for every pixel of the area
+    // it is laid in, in memory allocated afresh each time; a band's is small enough to
+    // come from memory already in use. A band's edges fall on whole physical pixels (the
+    // window's painters draw shadows from whole logical pixels), so every pixel is
+    // blended as it would be at once.
     const int filasPorBanda = 32 / s;
     const int alto = mascara.getHeight() / s;
     if (g.getInternalContext().getPhysicalPixelScaleFactor() != (float) s || alto <= filasPorBanda)
@@ -215,10 +216,7 @@ void dibujarMascara (juce::Graphics& g, const juce::Image& mascara, int s, int x
             poner();
     }
 }
-} // namespace
 
-namespace
-{
 // Where a shadow's mask lies in a context clipped to `recorte`: the shape's bounds
 // moved by the offset and grown by the blur, a pixel to spare, as the framework has it.
 juce::Rectangle<int> areaDeSombra (const juce::DropShadow& sombra, const juce::Path& trazado,
