@@ -164,6 +164,11 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
           envolver (xmlCon ("FERVOX808", "<ARAM id=\"drive\" value=\"nan\"/>" + param ("salida", "inf") +
                                              param ("mezcla", "-inf") + param ("caracter", "1e999"))),
           { { 0.0f, 100.0f, 0.0f, 12.0f, 1.0f, 1.0f } } },
+        { "exponents too long for an int",
+          envolver (xmlCon ("FERVOX808", param ("drive", "1e30000000000") + param ("salida", "-1e3022222222222222222") +
+                                             param ("mezcla", "5e0000000000000000000001") +
+                                             param ("caracter", "7e-99999999999999"))),
+          { { 30.0f, 0.0f, 50.0f, -24.0f, 1.0f, 1.0f } } },
         { "a PARAM without a value",
           envolver (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
           { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },

@@ -274,4 +274,35 @@ std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano)
         return nullptr;
     return xml;
 }
+juce::String conExponentesAcotados (const juce::String& texto)
+{
+    constexpr int cifrasMaximas = 9;
+    const auto esCifra = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
+    juce::String resultado;
+    auto p = texto.getCharPointer();
+    while (!p.isEmpty())
+    {
+        const auto c = p.getAndAdvance();
+        resultado += c;
+        if (c != 'e' && c != 'E')
+            continue;
+        if (*p == '+' || *p == '-')
+            resultado += p.getAndAdvance();
+        while (*p == '0' && esCifra (p[1])) // leading zeros count for nothing
+            ++p;
+        auto fin = p;
+        int cifras = 0;
+        while (esCifra (*fin))
+        {
+            ++fin;
+            ++cifras;
+        }
+        if (cifras > cifrasMaximas)
+        {
+            resultado += juce::String::repeatedString ("9", cifrasMaximas);
+            p = fin;
+        }
+    }
+    return resultado;
+}
 } // namespace fervox::estado

@@ -34,4 +34,10 @@ inline constexpr int atributosMaximos = 16384;
 // allows, an attribute twice on one element, or
 // more nesting, elements or attributes than the bounds above.
 std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano);
+
+// A value's text with every exponent longer than nine digits written as nine nines,
+// keeping its sign. The framework reads an exponent's digits into an int with no bound,
+// which overflows; an exponent of nine digits already takes any value to infinity or
+// zero, as the longer one does, whatever the digits before it.
+juce::String conExponentesAcotados (const juce::String& texto);
 } // namespace fervox::estado

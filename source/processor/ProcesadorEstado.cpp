@@ -36,13 +36,22 @@ void Procesador::setStateInformation (const void* data, int sizeInBytes)
 
     auto arbol = juce::ValueTree::fromXml (*xml);
 
-    // "nan" reads as a number that no range can limit, and a parameter holding
-    // it would silence the plug-in for good: like any other text that is not a
-    // number, it counts as 0. (A parameter takes its value from the first child
-    // carrying its id, whatever that child's type.)
+    // Every value is read as a number below, here or by the parameters (each takes
+    // its value from the first child carrying its id, whatever that child's type).
+    // An exponent too long for the framework's reader is shortened to one that reads
+    // the same. "nan" reads as a number that no range can limit, and a parameter
+    // holding it would silence the plug-in for good: like any other text that is not
+    // a number, it counts as 0.
     for (auto hijo : arbol)
-        if (hijo.hasProperty ("value") && std::isnan ((double) hijo["value"]))
+    {
+        if (!hijo.hasProperty ("value"))
+            continue;
+        if (const auto texto = hijo["value"].toString(); hijo["value"].isString())
+            if (const auto acotado = fervox::estado::conExponentesAcotados (texto); acotado != texto)
+                hijo.setProperty ("value", acotado, nullptr);
+        if (std::isnan ((double) hijo["value"]))
             hijo.setProperty ("value", 0.0, nullptr);
+    }
 
     parametros.replaceState (arbol);
 }
