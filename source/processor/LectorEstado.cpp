@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -274,35 +275,38 @@ std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano)
         return nullptr;
     return xml;
 }
+
 juce::String conExponentesAcotados (const juce::String& texto)
 {
-    constexpr int cifrasMaximas = 9;
-    const auto esCifra = [] (juce::juce_wchar c) { return c >= '0' && c <= '9'; };
-    juce::String resultado;
-    auto p = texto.getCharPointer();
-    while (!p.isEmpty())
+    // Byte by byte over the UTF-8 text: an exponent is ASCII, and every other byte is
+    // copied as it is. Built in one std::string, as a value can be a megabyte long.
+    constexpr size_t cifrasMaximas = 9;
+    const auto esCifra = [] (char c) { return c >= '0' && c <= '9'; };
+    const std::string_view de (texto.toRawUTF8(), texto.getNumBytesAsUTF8());
+    std::string a;
+    size_t copiado = 0; // de[0, copiado) is in `a`
+    for (size_t i = 0; i < de.size(); ++i)
     {
-        const auto c = p.getAndAdvance();
-        resultado += c;
-        if (c != 'e' && c != 'E')
+        if (de[i] != 'e' && de[i] != 'E')
             continue;
-        if (*p == '+' || *p == '-')
-            resultado += p.getAndAdvance();
-        while (*p == '0' && esCifra (p[1])) // leading zeros count for nothing
-            ++p;
-        auto fin = p;
-        int cifras = 0;
-        while (esCifra (*fin))
+        auto desde = i + 1;
+        if (desde < de.size() && (de[desde] == '+' || de[desde] == '-'))
+            ++desde;
+        while (desde + 1 < de.size() && de[desde] == '0' && esCifra (de[desde + 1])) // leading zeros count for nothing
+            ++desde;
+        auto hasta = desde;
+        while (hasta < de.size() && esCifra (de[hasta]))
+            ++hasta;
+        if (hasta - desde > cifrasMaximas)
         {
-            ++fin;
-            ++cifras;
+            a.append (de.substr (copiado, desde - copiado)).append (cifrasMaximas, '9');
+            copiado = hasta;
         }
-        if (cifras > cifrasMaximas)
-        {
-            resultado += juce::String::repeatedString ("9", cifrasMaximas);
-            p = fin;
-        }
+        i = hasta - 1;
     }
-    return resultado;
+    if (copiado == 0)
+        return texto;
+    a.append (de.substr (copiado));
+    return juce::String::fromUTF8 (a.data(), (int) a.size());
 }
 } // namespace fervox::estado
