@@ -15,26 +15,21 @@
 // changing a pixel, so that another thread can do it while the painter draws.
 namespace fervox::memoria
 {
-// The image's rows from `desde` (a share of its height, 0 to 1) to `hasta`.
-inline void poblar (const juce::Image& imagen, float desde = 0.0f, float hasta = 1.0f)
+inline void poblar (const juce::Image& imagen)
 {
 #if (JUCE_LINUX || JUCE_BSD) && defined(MADV_POPULATE_WRITE)
     if (!imagen.isValid())
         return;
     const juce::Image::BitmapData datos (imagen, juce::Image::BitmapData::readOnly);
-    const auto fila = [&datos] (float parte) { return juce::roundToInt (parte * (float) datos.height); };
     const auto pagina = (std::uintptr_t)::sysconf (_SC_PAGESIZE);
-    const auto inicio = reinterpret_cast<std::uintptr_t> (datos.getLinePointer (0)) +
-                        (std::uintptr_t) fila (desde) * (std::uintptr_t) datos.lineStride;
-    const auto fin = reinterpret_cast<std::uintptr_t> (datos.getLinePointer (0)) +
-                     (std::uintptr_t) fila (hasta) * (std::uintptr_t) datos.lineStride;
-    // Whole pages around the rows: those are mapped, and populating changes no content.
+    const auto inicio = reinterpret_cast<std::uintptr_t> (datos.getLinePointer (0));
+    const auto fin = inicio + (std::uintptr_t) datos.height * (std::uintptr_t) datos.lineStride;
+    // Whole pages around the pixels: those are mapped, and populating changes no content.
     const auto primera = inicio & ~(pagina - 1);
     const auto ultima = (fin + pagina - 1) & ~(pagina - 1);
-    if (ultima > primera)
-        ::madvise (reinterpret_cast<void*> (primera), ultima - primera, MADV_POPULATE_WRITE); // advice only
+    ::madvise (reinterpret_cast<void*> (primera), ultima - primera, MADV_POPULATE_WRITE); // advice only
 #else
-    juce::ignoreUnused (imagen, desde, hasta);
+    juce::ignoreUnused (imagen);
 #endif
 }
 } // namespace fervox::memoria
