@@ -281,7 +281,6 @@ juce::String conExponentesAcotados (const juce::String& texto)
     // Byte by byte over the UTF-8 text: an exponent is ASCII, and every other byte is
     // copied as it is. Built in one std::string, as a value can be a megabyte long.
     constexpr size_t cifrasMaximas = 9;
-    const auto esCifra = [] (char c) { return c >= '0' && c <= '9'; };
     const std::string_view de (texto.toRawUTF8(), texto.getNumBytesAsUTF8());
     std::string a;
     size_t copiado = 0; // de[0, copiado) is in `a`
@@ -292,10 +291,11 @@ juce::String conExponentesAcotados (const juce::String& texto)
         auto desde = i + 1;
         if (desde < de.size() && (de[desde] == '+' || de[desde] == '-'))
             ++desde;
-        while (desde + 1 < de.size() && de[desde] == '0' && esCifra (de[desde + 1])) // leading zeros count for nothing
+        while (desde + 1 < de.size() && de[desde] == '0' &&
+               esDigito (de[desde + 1], 10)) // leading zeros count for nothing
             ++desde;
         auto hasta = desde;
-        while (hasta < de.size() && esCifra (de[hasta]))
+        while (hasta < de.size() && esDigito (de[hasta], 10))
             ++hasta;
         if (hasta - desde > cifrasMaximas)
         {
