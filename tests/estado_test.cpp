@@ -140,6 +140,10 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
     const auto param = [] (const char* idParam, const char* valor)
     { return std::string ("<PARAM id=\"") + idParam + "\" value=\"" + valor + "\"/>"; };
     const auto soloDrive = xmlCon ("FERVOX808", param ("drive", "20.0"));
+    std::string megabyteDeExponentes = "1"; // reads as 1e5
+    for (int i = 0; i < 500000; ++i)
+        megabyteDeExponentes += "e5";
+    megabyteDeExponentes += "e12345678901";
     const std::vector<Caso> casos = {
         { "only drive", envolver (soloDrive), { { 20.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "lower-case root",
@@ -169,6 +173,9 @@ TEST (Estado, AcceptedBlocksAreReadAsTheFrameworkReadsThem)
                                              param ("mezcla", "5e0000000000000000000001") +
                                              param ("caracter", "7e-99999999999999"))),
           { { 30.0f, 0.0f, 50.0f, -24.0f, 1.0f, 1.0f } } },
+        { "a value of a megabyte, every other byte an exponent",
+          envolver (xmlCon ("FERVOX808", param ("drive", megabyteDeExponentes.c_str()))),
+          { { 30.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
         { "a PARAM without a value",
           envolver (xmlCon ("FERVOX808", "<PARAM id=\"salida\"/>")),
           { { 12.0f, 55.0f, 100.0f, 0.0f, 1.0f, 1.0f } } },
