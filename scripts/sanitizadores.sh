@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reliability run: builds with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the whole test suite and both fuzzers there
-# (state restore, and the whole processor driven as a hostile host; each from a
+# UndefinedBehaviorSanitizer, runs the whole test suite and the three fuzzers
+# there (state restore, the state reader against expat, and the whole processor
+# driven as a hostile host; each from a
 # fixed seed for a fixed number of runs, so that every run explores the same
 # inputs: FERVOX_FUZZ_EJECUCIONES, default 60000, and
 # FERVOX_FUZZ_EJECUCIONES_PROCESADOR, default 3000, each at most
@@ -55,6 +56,9 @@ fuzzear() # nombre, corpus, ejecuciones, opciones extra...
 
 echo "== State fuzzer, ${ejecuciones} runs, inputs up to 1 MB"
 fuzzear fervox-fuzz-estado "$raiz/fuzz/corpus/estado" "$ejecuciones" -max_len=1048576
+
+echo "== State reader against expat, ${ejecuciones} runs, inputs up to 1 MB"
+fuzzear fervox-fuzz-lector "$raiz/fuzz/corpus/estado" "$ejecuciones" -max_len=1048576
 
 echo "== Processor fuzzer, ${ejecucionesProcesador} runs"
 fuzzear fervox-fuzz-procesador "$raiz/fuzz/corpus/procesador" "$ejecucionesProcesador" -max_len=4096

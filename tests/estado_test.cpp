@@ -282,8 +282,8 @@ TEST (Estado, NestingIsReadUpToItsBoundAndRefusedBeyond)
 
 TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
 {
-    // Each row: text the framework's parser would take, next to the same
-    // shape just within the bounds.
+    // Each row: a shape at one of the reader's bounds or just past it, or text
+    // that looks like XML in one reading and is not in another.
     const auto repetir = [] (const std::string& trozo, int veces)
     {
         std::string r;
@@ -300,6 +300,7 @@ TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
     };
     const auto param = std::string ("<PARAM id=\"drive\" value=\"20.0\"/>");
     namespace e = fervox::estado;
+    const int porElemento = e::atributosMaximos / e::atributosPorElemento; // elements full of attributes
     struct Caso
     {
         const char* nombre;
@@ -310,19 +311,23 @@ TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
         { "elements at the bound", xmlCon ("FERVOX808", param + repetir ("<X/>", e::elementosMaximos - 2)), true },
         { "one element too many", xmlCon ("FERVOX808", param + repetir ("<X/>", e::elementosMaximos - 1)), false },
         { "attributes at the bound",
-          xmlCon ("FERVOX808", param + repetir ("<X" + atributos (e::atributosMaximos / 8) + "/>", 8 - 1) + "<X" +
-                                   atributos (e::atributosMaximos / 8 - 2) + "/>"),
+          xmlCon ("FERVOX808", param + repetir ("<X" + atributos (e::atributosPorElemento) + "/>", porElemento - 1) +
+                                   "<X" + atributos (e::atributosPorElemento - 2) + "/>"),
           true },
         { "one attribute too many",
-          xmlCon ("FERVOX808", param + repetir ("<X" + atributos (e::atributosMaximos / 8) + "/>", 8 - 1) + "<X" +
-                                   atributos (e::atributosMaximos / 8 - 1) + "/>"),
+          xmlCon ("FERVOX808", param + repetir ("<X" + atributos (e::atributosPorElemento) + "/>", porElemento - 1) +
+                                   "<X" + atributos (e::atributosPorElemento - 1) + "/>"),
           false },
+        { "one element's attributes at their bound",
+          xmlCon ("FERVOX808", param + "<X" + atributos (e::atributosPorElemento) + "/>"), true },
+        { "one attribute too many on one element",
+          xmlCon ("FERVOX808", param + "<X" + atributos (e::atributosPorElemento + 1) + "/>"), false },
         { "a document type",
           "<?xml version=\"1.0\"?><!DOCTYPE F [<!ENTITY a \"<PARAM/>\">]><FERVOX808>" + param + "&a;</FERVOX808>",
           false },
         { "an unquoted attribute", xmlCon ("FERVOX808", "<X a=1/>" + param), false },
         { "references as XML has them",
-          xmlCon ("FERVOX808", param + "<X a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;&#17;\">&amp;&#10;</X>"), true },
+          xmlCon ("FERVOX808", param + "<X a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x1F600;&#9;\">&amp;&#10;</X>"), true },
         { "an ampersand that starts no reference, in a value",
           xmlCon ("FERVOX808", "<X a=\"1&2\"/>" + param + "<X b=\";\"/>"), false },
         { "an ampersand that starts no reference, in text", xmlCon ("FERVOX808", param + "<X>a & b;</X>"), false },
@@ -331,7 +336,14 @@ TEST (Estado, BlocksBeyondTheReadersBoundsAreRefused)
         { "a reference beyond the last code point", xmlCon ("FERVOX808", param + "<X>&#x110000;</X>"), false },
         { "a comment, CDATA and text", xmlCon ("FERVOX808", "<!-- <N><N> -->" + param + "<X><![CDATA[<N><N>]]> t</X>"),
           true },
-        { "nesting after the root has closed", xmlCon ("FERVOX808", param) + repetir ("<N>", 100), true },
+        { "nesting after the root has closed", xmlCon ("FERVOX808", param) + repetir ("<N>", 100), false },
+        { "a reference to a character XML does not allow", xmlCon ("FERVOX808", param + "<X>&#17;</X>"), false },
+        { "nesting hidden in a comment opened with <!-->",
+          xmlCon ("FERVOX808", param + "<!--><X a=\"-->" + repetir ("<N>", 100) + repetir ("</N>", 100) + "\"/>"),
+          false },
+        { "nesting hidden in a comment opened with <!--->",
+          xmlCon ("FERVOX808", param + "<!---><X a=\"-->" + repetir ("<N>", 100) + repetir ("</N>", 100) + "\"/>"),
+          false },
     };
     for (const auto& c : casos)
     {
