@@ -260,6 +260,42 @@ TEST (Audio, TurningCompensationOffRampsItToUnityInFiftyMilliseconds)
     }
 }
 
+TEST (Audio, CompensationSwitchedOnInSilenceStartsAsIfItHadNeverRun)
+{
+    // Settled loud with heavy drive, switched off, a second of silence, then
+    // on again: the next tone must sound as in an instance whose compensation
+    // was off until then, with no old target to slide back from.
+    constexpr double fs = 48000.0;
+    constexpr int bloque = 512, ventana = 480; // 10 ms
+    const auto tono = banco::generar (2, 24000, [] (int, int i) { return 0.5f * (float) std::sin (0.05 * i); });
+    const auto silencio = banco::generar (2, 48000, [] (int, int) { return 0.0f; });
+    banco::Senal salidas[2];
+    for (bool compensoAntes : { true, false })
+    {
+        Procesador p;
+        banco::fijar (p, id::drive, 30.0f);
+        banco::fijar (p, id::caracter, 0.0f);
+        banco::fijar (p, id::compensar, compensoAntes ? 1.0f : 0.0f);
+        banco::preparar (p, 2, fs, bloque);
+        banco::procesar (p, tono, bloque);
+        banco::fijar (p, id::compensar, 0.0f);
+        banco::procesar (p, silencio, bloque);
+        banco::fijar (p, id::compensar, 1.0f);
+        salidas[compensoAntes ? 0 : 1] = banco::procesar (p, tono, bloque);
+    }
+    for (size_t desde = 0; desde + ventana <= salidas[0][0].size(); desde += ventana)
+    {
+        const auto nivel = [&] (const banco::Senal& s)
+        {
+            double suma = 0.0;
+            for (size_t i = desde; i < desde + ventana; ++i)
+                suma += (double) s[0][i] * s[0][i];
+            return 10.0 * std::log10 (suma / ventana + 1e-30);
+        };
+        EXPECT_NEAR (nivel (salidas[0]), nivel (salidas[1]), 0.1) << "window at " << desde;
+    }
+}
+
 TEST (Audio, CeilingBoundsTheOutputOnlyWhenOn)
 {
     struct Caso

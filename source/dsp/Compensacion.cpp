@@ -51,6 +51,9 @@ void Compensacion::seguir (const nucleos::Funciones& k, bool activa, float* gana
 
     if (!activa)
     {
+        // Switched off, the target is 1: switched on again in silence, the
+        // gain starts from where an instance that never compensated would.
+        objetivo = 1.0f;
         if (activaAntes)
         {
             rampa.setCurrentAndTargetValue (gananciaActual);

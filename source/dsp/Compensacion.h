@@ -12,8 +12,8 @@ namespace fervox
 // smoothed sample by sample with a 10 ms time constant, their ratio (as an
 // amplitude, limited to 0.05 ... 4) is the gain's target at every sample,
 // and the gain follows it with a 50 ms time constant. While either level is
-// silent the target holds; switched off, the gain ramps linearly to 1 in
-// 50 ms. Nothing depends on where a host's blocks begin or end: the gain at
+// silent the target holds; switched off, the target is 1 and the gain ramps
+// linearly to 1 in 50 ms. Nothing depends on where a host's blocks begin or end: the gain at
 // any sample is a function of the audio up to it.
 class Compensacion
 {
