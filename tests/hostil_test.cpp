@@ -256,6 +256,12 @@ TEST (Hostil, ANonFiniteParameterValueLeavesTheSoundAsTheLastFiniteValueMadeIt)
             p.parametros.getParameter (anfitrion::tabla[indice].id)->setValueNotifyingHost (normalizado);
         }
         void procesar (std::vector<std::vector<float>>& bloque) { bloque = banco::procesar (p, bloque, 256); }
+        juce::MemoryBlock estado()
+        {
+            juce::MemoryBlock b;
+            p.getStateInformation (b);
+            return b;
+        }
     };
     anfitrion::sonidoComoElGemelo (
         []
@@ -264,5 +270,40 @@ TEST (Hostil, ANonFiniteParameterValueLeavesTheSoundAsTheLastFiniteValueMadeIt)
             banco::preparar (i->p, 2, 48000.0, 256);
             return i;
         });
+}
+
+TEST (Hostil, ANonFiniteParameterValueIsKeptNeitherByTheParameterNorBySaving)
+{
+    // What a host reads back, the text it shows and the block it saves agree
+    // with the sound: as for a twin that was sent the equivalent value, or
+    // nothing for NaN. The saved block then reopens as that twin.
+    constexpr float antes = 0.3f; // normalised, away from every default
+    for (const auto& t : anfitrion::tabla)
+        for (const auto& malo : anfitrion::noFinitos)
+        {
+            SCOPED_TRACE (std::string (t.id) + " = " + malo.nombre);
+            Procesador a, b;
+            auto& enviado = *a.parametros.getParameter (t.id);
+            auto& gemelo = *b.parametros.getParameter (t.id);
+            for (auto* p : { &enviado, &gemelo })
+                p->setValueNotifyingHost (antes);
+            enviado.setValueNotifyingHost (malo.enviado);
+            if (!std::isnan (malo.equivalente))
+                gemelo.setValueNotifyingHost (malo.equivalente);
+
+            EXPECT_EQ (enviado.getValue(), gemelo.getValue());
+            EXPECT_EQ (enviado.getCurrentValueAsText(), gemelo.getCurrentValueAsText());
+            EXPECT_EQ (a.parametros.getRawParameterValue (t.id)->load(),
+                       b.parametros.getRawParameterValue (t.id)->load());
+            juce::MemoryBlock guardado, delGemelo;
+            a.getStateInformation (guardado);
+            b.getStateInformation (delGemelo);
+            EXPECT_TRUE (guardado == delGemelo);
+
+            Procesador reabierto;
+            reabierto.setStateInformation (guardado.getData(), (int) guardado.getSize());
+            EXPECT_EQ (reabierto.parametros.getRawParameterValue (t.id)->load(),
+                       b.parametros.getRawParameterValue (t.id)->load());
+        }
 }
 } // namespace

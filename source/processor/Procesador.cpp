@@ -2,6 +2,7 @@
 
 #include "LectorEstado.h"
 #include "Parametros.h"
+#include "ParametrosFinitos.h"
 #include "editor/Editor.h"
 
 namespace
@@ -15,12 +16,12 @@ juce::AudioProcessorValueTreeState::ParameterLayout crearParametros()
 
     auto flotante = [] (const char* id, const char* nombre, Rango rango, float defecto, const char* etiqueta)
     {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionParametros }, nombre, rango,
-                                                            defecto, Atributos().withLabel (etiqueta));
+        return std::make_unique<fervox::ParametroReal> (juce::ParameterID { id, versionParametros }, nombre, rango,
+                                                        defecto, Atributos().withLabel (etiqueta));
     };
     auto booleano = [] (const char* id, const char* nombre, bool defecto) {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionParametros }, nombre,
-                                                           defecto);
+        return std::make_unique<fervox::InterruptorFinito> (juce::ParameterID { id, versionParametros }, nombre,
+                                                            defecto);
     };
 
     namespace id = fervox::idParam;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -68,11 +70,22 @@ inline const NoFinito noFinitos[] = {
     { "-infinity", -std::numeric_limits<float>::infinity(), 0.0f },
 };
 
+// Whether an instance type offers estado(), the block a host would save.
+template <typename T, typename = void>
+struct GuardaEstado : std::false_type
+{
+};
+template <typename T>
+struct GuardaEstado<T, std::void_t<decltype (std::declval<T&>().estado())>> : std::true_type
+{
+};
+
 // For every parameter and every such value: two fresh instances from `crear`
 // (each with fijar (index into tabla, normalised value) and procesar (block in
-// place)) run the same noise; one is sent the value for a few blocks, the
-// other its equivalent, then both their default again. Every output sample
-// must be finite and the two must agree exactly.
+// place), and optionally estado ()) run the same noise; one is sent the value
+// for a few blocks, the other its equivalent, then both their default again.
+// Every output sample must be finite and the two must agree exactly, and so
+// must the blocks they would save while the value stands.
 template <typename Crear>
 void sonidoComoElGemelo (Crear crear)
 {
@@ -109,6 +122,13 @@ void sonidoComoElGemelo (Crear crear)
                         ASSERT_TRUE (std::isfinite (x[ch][i])) << "block " << k << ", sample " << i;
                         ASSERT_EQ (x[ch][i], y[ch][i]) << "block " << k << ", channel " << ch << ", sample " << i;
                     }
+                if constexpr (GuardaEstado<std::remove_reference_t<decltype (*a)>>::value)
+                {
+                    if (k == desde)
+                    {
+                        EXPECT_TRUE (a->estado() == b->estado()) << "the saved blocks differ";
+                    }
+                }
             }
         }
 }

@@ -54,6 +54,12 @@ TEST (Vst3, NonFiniteParameterValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
             porNumero (*p, tabla[indice].numero)->setValueNotifyingHost (normalizado);
         }
         void procesar (std::vector<std::vector<float>>& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
+        juce::MemoryBlock estado()
+        {
+            juce::MemoryBlock b;
+            p->getStateInformation (b);
+            return b;
+        }
     };
     anfitrion::sonidoComoElGemelo (
         []
