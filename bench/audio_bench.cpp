@@ -160,12 +160,15 @@ void etapa (benchmark::State& state, Etapa etapa)
 {
     constexpr int bloque = 512, factor = fervox::Sobremuestreador::factor;
     const auto& k = conjuntoDe (state, 0);
-    juce::AudioBuffer<float> alto (2, bloque * factor), buffer (2, bloque), seco (2, bloque + 61), filas (3, bloque);
+    juce::AudioBuffer<float> alto (2, bloque * factor), buffer (2, bloque), seco (2, bloque + 61), filas (4, bloque);
     ruido (alto);
     ruido (buffer);
     ruido (seco);
     for (int i = 0; i < bloque; ++i)
+    {
         filas.setSample (0, i, 1.0f + 0.001f * (float) i / bloque); // the compensation, ramping
+        filas.setSample (3, i, 0.9f + 0.1f * (float) i / bloque);   // the peaks' decay
+    }
     const auto tabla = fervox::primerorden::Tabla::para (0.99895);
     float xPrevio[2] = {};
     double yPrevio[2] = {};
@@ -186,11 +189,12 @@ void etapa (benchmark::State& state, Etapa etapa)
                 case terminar:
                     benchmark::DoNotOptimize (k.terminar (buffer.getWritePointer (ch), nullptr, nullptr,
                                                           filas.getReadPointer (0), bloque, filas.getWritePointer (1),
-                                                          tabla, xPrevio[ch], yPrevio[ch], nullptr, true));
+                                                          tabla, xPrevio[ch], yPrevio[ch], nullptr, true,
+                                                          filas.getReadPointer (3)));
                     break;
                 case limpiar:
-                    benchmark::DoNotOptimize (
-                        k.limpiar (buffer.getWritePointer (ch), seco.getWritePointer (ch, 61), bloque));
+                    benchmark::DoNotOptimize (k.limpiar (buffer.getWritePointer (ch), seco.getWritePointer (ch, 61),
+                                                         bloque, filas.getReadPointer (3)));
                     break;
                 case compensacion:
                     comp.medirEntrada (k, seco.getReadPointer (0), bloque);

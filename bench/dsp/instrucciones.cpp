@@ -57,7 +57,9 @@ int main (int argc, char** argv)
         for (int i = 0; i < bloque; ++i)
             entrada[(size_t) ch][(size_t) i] = 0.5f * (float) std::sin (0.013 * i + ch);
     auto audio = entrada, seco = entrada;
-    std::vector<float> ganancias (bloque), diferencias (bloque);
+    std::vector<float> ganancias (bloque), diferencias (bloque), caida (bloque);
+    for (int i = 0; i < bloque; ++i)
+        caida[(size_t) i] = 0.9f + 0.1f * (float) i / bloque; // the peaks' decay to the block's end
     std::vector<float*> punteros;
     for (auto& c : audio)
         punteros.push_back (c.data());
@@ -69,7 +71,7 @@ int main (int argc, char** argv)
         for (int ch = 0; ch < canales; ++ch)
             std::memcpy (audio[(size_t) ch].data(), entrada[(size_t) ch].data(), sizeof (float) * bloque);
         for (int ch = 0; ch < canales; ++ch)
-            picos += k->limpiar (punteros[(size_t) ch], seco[(size_t) ch].data(), bloque);
+            picos += k->limpiar (punteros[(size_t) ch], seco[(size_t) ch].data(), bloque, caida.data());
         compensacion.medirEntrada (*k, seco[0].data(), bloque);
         float* const* alto = sobremuestreo.subir (punteros.data(), bloque);
         for (int ch = 0; ch < canales; ++ch)
@@ -79,7 +81,7 @@ int main (int argc, char** argv)
         compensacion.seguir (*k, true, ganancias.data(), bloque);
         for (int ch = 0; ch < canales; ++ch)
             picos += k->terminar (punteros[(size_t) ch], nullptr, nullptr, ganancias.data(), bloque, diferencias.data(),
-                                  tablaDc, dcEntrada[ch], dcSalida[ch], nullptr, true);
+                                  tablaDc, dcEntrada[ch], dcSalida[ch], nullptr, true, caida.data());
     }
     // Printed, so that none of it can be left out.
     std::printf ("%s: %d blocks, %g\n", k->nombre, bloques, (double) picos);

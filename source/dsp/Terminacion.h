@@ -31,9 +31,10 @@ FERVOX_EN_LINEA float mayor (V picos) noexcept
 
 // Non-finite samples become silence and absurd ones are limited, so that NaN
 // or infinity can never reach the filters' memories; the clean block is also
-// copied to `copia`. Returns the clean block's peak.
+// copied to `copia`. Returns the clean block's peak, each sample's magnitude
+// weighted by caida[i] (its held peak's decay to the end of the block).
 template <typename V>
-float limpiar (float* x, float* copia, int n) noexcept
+float limpiar (float* x, float* copia, int n, const float* caida) noexcept
 {
     // The same operations for vectors and for the single floats of the tail.
     const auto uno = [] (auto v)
@@ -48,14 +49,14 @@ float limpiar (float* x, float* copia, int n) noexcept
         const V v = uno (V::cargar (x + i));
         v.guardar (x + i);
         v.guardar (copia + i);
-        pico = V::maximo (pico, V::abs (v));
+        pico = V::maximo (pico, V::abs (v) * V::cargar (caida + i));
     }
     float p = mayor (pico);
     for (; i < n; ++i)
     {
         const auto v = uno (simd::Escalar { x[i] });
         x[i] = copia[i] = v.v;
-        p = std::max (p, simd::Escalar::abs (v).v);
+        p = std::max (p, simd::Escalar::abs (v).v * caida[i]);
     }
     return p;
 }
@@ -177,13 +178,15 @@ void seguirObjetivo (const float* e, const float* h, float* g, int n, float mini
 }
 
 // The blocker's output, a vector or a float at a time: the output gain
-// (unless it is unity), the ceiling, the peak, and the store. Kept by value
-// inside the recursion, so the peak and the pointers stay in registers.
+// (unless it is unity), the ceiling, the peak weighted by `caida`, and the
+// store. Kept by value inside the recursion, so the peak and the pointers
+// stay in registers.
 template <typename V, bool conGanancia>
 struct Acabado
 {
     float* salida;
     const float* ganancia;
+    const float* caida;
     bool techo;
     V pico = V::uno (0.0f);
     float picoCola = 0.0f;
@@ -197,16 +200,16 @@ struct Acabado
             y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
         y.guardar (salida + k);
         if constexpr (T::ancho == V::ancho)
-            pico = V::maximo (pico, V::abs (y));
+            pico = V::maximo (pico, V::abs (y) * V::cargar (caida + k));
         else
-            picoCola = std::max (picoCola, T::abs (y).v);
+            picoCola = std::max (picoCola, T::abs (y).v * caida[k]);
     }
 };
 
 template <typename V, bool conSeco, bool conGanancia>
 float terminarCon (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                   const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
-                   bool techo) noexcept
+                   const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
+                   const float* caida) noexcept
 {
     // The same operations, in the same order, for vectors and single floats.
     const auto mezcla = [=] (auto cargar, int i)
@@ -241,14 +244,15 @@ float terminarCon (float* humedo, const float* seco, const float* w, const float
     xPrevio = previo;
 
     const auto acabado =
-        primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V, conGanancia> { humedo, ganancia, techo });
+        primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V, conGanancia> { humedo, ganancia, caida, techo });
     return std::max (mayor (acabado.pico), acabado.picoCola);
 }
 
 // The parallel mix x = humedo w compensacion + seco (1 - w), then the DC
 // blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
 // techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
-// the blocker's memory is xPrevio and yPrevio. Returns the output's peak.
+// the blocker's memory is xPrevio and yPrevio. Returns the output's peak,
+// each sample's magnitude weighted by caida[i], as limpiar's.
 // Two passes: the mixed differences, then the recursion with everything after
 // it applied to each vector as it comes out.
 //
@@ -258,18 +262,22 @@ float terminarCon (float* humedo, const float* seco, const float* w, const float
 // whose extra terms are exact zeros and ones.
 template <typename V>
 float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
-                bool techo) noexcept
+                const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
+                const float* caida) noexcept
 {
     if (n <= 0)
         return 0.0f;
     const bool conSeco = seco != nullptr && w != nullptr;
     if (conSeco && ganancia != nullptr)
-        return terminarCon<V, true, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
+        return terminarCon<V, true, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
+                                           caida);
     if (conSeco)
-        return terminarCon<V, true, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
+        return terminarCon<V, true, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
+                                            caida);
     if (ganancia != nullptr)
-        return terminarCon<V, false, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
-    return terminarCon<V, false, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo);
+        return terminarCon<V, false, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
+                                            caida);
+    return terminarCon<V, false, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
+                                         caida);
 }
 } // namespace fervox::terminacion

@@ -77,6 +77,11 @@ private:
     void avanzarSeco (int canal, int muestras) noexcept;
     void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
     void llenarFilaCompensacion (bool compensar, int muestras) noexcept;
+    // The block's peaks are held as the meters hold them, falling sample by
+    // sample: each slice's samples are weighted by their decay to the slice's
+    // end, and what came before decays over the slice first.
+    const float* caidaDelTramo (int muestras) const noexcept;
+    void decaerPicos (int muestras, float& picoEntrada, float& picoSalida) const noexcept;
     void publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept;
     void publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept;
 
@@ -123,6 +128,9 @@ private:
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;
     float caidaPorMuestra = 0.0f; // the held peaks' decay per sample, as a natural log
+    // The decay from each sample of a prepared-size slice to its end: a
+    // shorter slice takes the last entries.
+    std::vector<float> caidaHastaElFinal;
     // The last finite value read of each parameter (the defaults before any):
     // a host or script that sends NaN or infinity leaves the sound as it was.
     Ajustes ultimosAjustes;

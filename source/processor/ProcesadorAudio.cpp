@@ -15,10 +15,23 @@ constexpr double corteDc = 8.0;        // DC blocker's corner, Hz
 // whatever the rate and the host's block size.
 constexpr double caidaPico = 0.85, segundosCaida = 512.0 / 48000.0;
 constexpr float sueloDb = -100.0f;
+
+// The rate every coefficient is made for. A host may announce any number;
+// none may make a coefficient infinite or NaN (a rate of 0 would make the
+// peaks' decay per sample infinite, and NaN every level for good), so a rate
+// that is no positive number is taken as 48 kHz and the rest are held within
+// 1 Hz ... 10 MHz.
+double frecuenciaUtil (double pedida)
+{
+    if (!(pedida > 0.0) || !std::isfinite (pedida))
+        return 48000.0;
+    return std::clamp (pedida, 1.0, 1.0e7);
+}
 } // namespace
 
-void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
+void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
 {
+    const double sampleRate = frecuenciaUtil (pedida);
     const int canales = std::max (1, getTotalNumOutputChannels());
     const int muestras = std::max (1, samplesPerBlock);
 
@@ -36,6 +49,9 @@ void Procesador::prepareToPlay (double sampleRate, int samplesPerBlock)
         rampa->reset (sampleRate, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
+    caidaHastaElFinal.resize ((size_t) muestras);
+    for (int i = 0; i < muestras; ++i)
+        caidaHastaElFinal[(size_t) i] = (float) std::exp ((double) caidaPorMuestra * (muestras - 1 - i));
 
     dcEntradaPrevia.assign ((size_t) canales, 0.0f);
     dcSalidaPrevia.assign ((size_t) canales, 0.0);
@@ -115,6 +131,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     {
         const int tramo = std::min (muestrasPreparadas, muestras - inicio);
         apuntarCanales (buffer, presentes, inicio, tramo);
+        decaerPicos (tramo, picoEntrada, picoSalida);
         procesarTramo (presentes, tramo, ajustes, picoEntrada, picoSalida);
     }
 
@@ -129,7 +146,7 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     const int canales = (int) punteros.size();
     for (int ch = 0; ch < canales; ++ch)
     {
-        const float pico = nucleos.limpiar (punteros[(size_t) ch], secoNuevo (ch), muestras);
+        const float pico = nucleos.limpiar (punteros[(size_t) ch], secoNuevo (ch), muestras, caidaDelTramo (muestras));
         if (ch < presentes)
             picoEntrada = std::max (picoEntrada, pico);
     }
@@ -258,9 +275,9 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& a
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
         const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
-        const float pico =
-            nucleos.terminar (punteros[(size_t) ch], seco, w, gComp, muestras, diferencias, tablaDc,
-                              dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch], gSalida, ajustes.techo);
+        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, w, gComp, muestras, diferencias, tablaDc,
+                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch], gSalida,
+                                             ajustes.techo, caidaDelTramo (muestras));
         if (ch < presentes)
             picoSalida = std::max (picoSalida, pico);
         avanzarSeco (ch, muestras);
@@ -281,23 +298,37 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
     {
         const int tramo = std::min (muestrasPreparadas, muestras - inicio);
         apuntarCanales (buffer, presentes, inicio, tramo);
+        decaerPicos (tramo, picoEntrada, picoSalida);
+        const float* caida = caidaDelTramo (tramo);
         for (int ch = 0; ch < (int) punteros.size(); ++ch)
         {
             float* datos = punteros[(size_t) ch];
-            const float pico = nucleos.limpiar (datos, secoNuevo (ch), tramo);
-            const float* retrasado = lineasSeco[(size_t) ch].data();
-            std::copy (retrasado, retrasado + tramo, datos);
+            const float pico = nucleos.limpiar (datos, secoNuevo (ch), tramo, caida);
+            // The line's delayed samples, clean already (cleaning them again
+            // changes nothing), go out as they are, and give the output's peak.
+            const float picoRetrasado = nucleos.limpiar (lineasSeco[(size_t) ch].data(), datos, tramo, caida);
             avanzarSeco (ch, tramo);
             if (ch < presentes)
             {
                 picoEntrada = std::max (picoEntrada, pico);
-                for (int i = 0; i < tramo; ++i)
-                    picoSalida = std::max (picoSalida, std::abs (datos[i]));
+                picoSalida = std::max (picoSalida, picoRetrasado);
             }
         }
     }
 
     publicarPicos (picoEntrada, picoSalida, muestras);
+}
+
+const float* Procesador::caidaDelTramo (int muestras) const noexcept
+{
+    return caidaHastaElFinal.data() + (muestrasPreparadas - muestras);
+}
+
+void Procesador::decaerPicos (int muestras, float& picoEntrada, float& picoSalida) const noexcept
+{
+    const float caida = std::exp (caidaPorMuestra * (float) muestras);
+    picoEntrada *= caida;
+    picoSalida *= caida;
 }
 
 void Procesador::publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept

@@ -66,7 +66,7 @@ TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
             }
 }
 
-TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThePeak)
+TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndTheWeightedPeak)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
     const float entrada[] = { 0.5f,    -0.25f, std::numeric_limits<float>::quiet_NaN(),
@@ -79,14 +79,16 @@ TEST (Nucleos, CleaningSilencesNonFiniteSamplesLimitsHugeOnesAndKeepsACopyAndThe
         for (const int desde : { 0, 2, 5 }) // every sample in a vector and in a tail
         {
             SCOPED_TRACE (std::string (k->nombre) + " from " + std::to_string (desde));
-            std::vector<float> x (entrada + desde, entrada + n), copia (x.size(), 99.0f);
-            const float pico = k->limpiar (x.data(), copia.data(), (int) x.size());
+            std::vector<float> x (entrada + desde, entrada + n), copia (x.size(), 99.0f), caida (x.size());
+            for (size_t i = 0; i < x.size(); ++i)
+                caida[i] = 0.5f + 0.05f * (float) i; // the peak's weights, rising to the end
+            const float pico = k->limpiar (x.data(), copia.data(), (int) x.size(), caida.data());
             float picoEsperado = 0.0f;
             for (size_t i = 0; i < x.size(); ++i)
             {
                 EXPECT_EQ (x[i], esperado[(size_t) desde + i]) << i;
                 EXPECT_EQ (copia[i], x[i]) << i;
-                picoEsperado = std::max (picoEsperado, std::abs (x[i]));
+                picoEsperado = std::max (picoEsperado, std::abs (x[i]) * caida[i]);
             }
             EXPECT_EQ (pico, picoEsperado);
         }
@@ -228,9 +230,11 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                               (techo ? ", with ceiling" : ", without ceiling"));
                 constexpr int total = 700;
                 auto humedo = ruido (total, 1), seco = ruido (total, 2);
-                std::vector<float> w ((size_t) total), comp ((size_t) total), g ((size_t) total);
+                std::vector<float> w ((size_t) total), comp ((size_t) total), g ((size_t) total),
+                    caida ((size_t) total);
                 for (size_t i = 0; i < (size_t) total; ++i)
                 {
+                    caida[i] = 0.25f + 0.75f * (float) (i % 97) / 96; // the peak's weights
                     w[i] = camino.todoHumedo ? 1.0f : (float) i / total;
                     comp[i] = 0.5f + (float) i / total;
                     g[i] = camino.gananciaUnidad ? 1.0f
@@ -253,13 +257,13 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                     const float* s = camino.todoHumedo ? nullptr : seco.data() + i;
                     const float* wi = camino.todoHumedo ? nullptr : w.data() + i;
                     const float* gi = camino.gananciaUnidad ? nullptr : g.data() + i;
-                    const float pico =
-                        k->terminar (h, s, wi, comp.data() + i, bloque, u.data(), tabla, xPrevio, yPrevio, gi, techo);
+                    const float pico = k->terminar (h, s, wi, comp.data() + i, bloque, u.data(), tabla, xPrevio,
+                                                    yPrevio, gi, techo, caida.data() + i);
                     float picoEsperado = 0.0f;
                     for (int j = 0; j < bloque; ++j)
                     {
                         ASSERT_NEAR (h[j], esperada[(size_t) (i + j)], 2e-6f * g[(size_t) (i + j)]) << i + j;
-                        picoEsperado = std::max (picoEsperado, std::abs (h[j]));
+                        picoEsperado = std::max (picoEsperado, std::abs (h[j]) * caida[(size_t) (i + j)]);
                     }
                     EXPECT_EQ (pico, picoEsperado);
                     i += bloque;
@@ -286,8 +290,9 @@ TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
             float x1 = 0.1f, x2 = x1;
             double y1 = -0.2, y2 = y1;
             k->terminar (completo.data(), seco.data(), unos.data(), comp.data(), n, u.data(), tabla, x1, y1,
-                         unos.data(), techo);
-            k->terminar (corto.data(), nullptr, nullptr, comp.data(), n, u.data(), tabla, x2, y2, nullptr, techo);
+                         unos.data(), techo, unos.data());
+            k->terminar (corto.data(), nullptr, nullptr, comp.data(), n, u.data(), tabla, x2, y2, nullptr, techo,
+                         unos.data());
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (corto[(size_t) i], completo[(size_t) i]) << i;
             EXPECT_EQ (x1, x2);
