@@ -504,6 +504,39 @@ TEST (Lecturas, PeakNumbersAndTheirColour)
     EXPECT_FALSE (lectura::picoAlTope (0.998f));
 }
 
+TEST (Lecturas, PlainTenthsCompareAsTheirTextsDo)
+{
+    // The meter screen repaints when its signature changes, and compares
+    // numbers instead of making texts: two values must give equal Decimas
+    // exactly when their one-decimal texts are equal. Ties, signs of zero and
+    // neighbours of ties, each against every other.
+    const float valores[] = { -0.04f,
+                              0.04f,
+                              -0.0f,
+                              0.0f,
+                              3.25f,
+                              std::nextafter (3.25f, 0.0f),
+                              std::nextafter (3.25f, 4.0f),
+                              3.35f,
+                              -3.25f,
+                              -3.15f,
+                              0.05f,
+                              0.15f,
+                              0.25f,
+                              -0.25f,
+                              12.75f,
+                              12.85f,
+                              -59.0f,
+                              1e-8f,
+                              -1e-8f,
+                              99.95f,
+                              100.0f };
+    for (float a : valores)
+        for (float b : valores)
+            EXPECT_EQ (lectura::decimas (a) == lectura::decimas (b), juce::String (a, 1) == juce::String (b, 1))
+                << a << " (" << juce::String (a, 1) << ") against " << b << " (" << juce::String (b, 1) << ")";
+}
+
 TEST (Lecturas, CaptionsNameTheCharacterAndTheMaker)
 {
     const std::pair<float, const char*> bandas[] = { { 24.0f, "SUAVE" }, { 25.0f, "CÁLIDO" }, { 61.0f, "CÁLIDO" },

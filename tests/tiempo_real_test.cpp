@@ -1,8 +1,8 @@
+#include "Asignaciones.h"
 #include "Banco.h"
+#include "BancoEditor.h"
 
 #include <gtest/gtest.h>
-
-#include "Asignaciones.h"
 
 namespace
 {
@@ -41,5 +41,31 @@ TEST (TiempoReal, ProcessBlockAllocatesNothingWithinThePreparedSize)
                 << "block " << vuelta << " of " << n << " samples";
         }
     }
+}
+
+TEST (TiempoReal, TheWindowsTimerTickAllocatesNothing)
+{
+    // Ticks that move the meters, change their numbers and colours, switch
+    // the compensation line and repaint the whole window, and ticks at rest.
+    Procesador p;
+    Editor e (p);
+    struct Tick
+    {
+        float entrada, salida, compensacionDb;
+        bool compensar;
+    };
+    const Tick ticks[] = { { 0.0f, 0.0f, 0.0f, true },   { 0.5f, 0.7f, -3.04f, true }, { 0.5f, 0.7f, -3.04f, true },
+                           { 1.0f, 1.2f, -3.06f, true }, { 1.0f, 1.2f, 2.5f, false },  { 1e-4f, 0.0f, 2.5f, false },
+                           { 0.0f, 0.0f, 0.0f, true },   { 0.0f, 0.0f, 0.0f, true },   { 0.25f, 0.25f, 0.04f, true } };
+    for (int vuelta = 0; vuelta < 3; ++vuelta)
+        for (const auto& t : ticks)
+        {
+            p.nivelEntrada.store (t.entrada);
+            p.nivelSalida.store (t.salida);
+            p.compensacionDb.store (t.compensacionDb);
+            banco::fijar (p, id::compensar, t.compensar ? 1.0f : 0.0f);
+            ASSERT_EQ (asignaciones::contar ([&] { SondaEditor::tick (e); }), 0)
+                << "peaks " << t.entrada << ", " << t.salida << ", compensation " << t.compensacionDb;
+        }
 }
 } // namespace

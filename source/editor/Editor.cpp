@@ -177,9 +177,9 @@ void Editor::timerCallback()
     suavizar (medidorSalida, posicionMedidor (picoSalida));
 
     // The meter screen is repainted only when what it shows has changed (at rest it stays).
-    auto medidor = firmaMedidor();
-    const bool medidorCambia = medidor != medidorPedido;
-    medidorPedido = std::move (medidor);
+    const auto medidor = firmaMedidor();
+    const bool medidorCambia = !(medidor == medidorPedido);
+    medidorPedido = medidor;
 
     if (++contadorTicks % ticksPorFotograma == 0)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstiloFervox.h"
+#include "Lecturas.h"
 #include "Primitivas.h"
 #include "processor/Procesador.h"
 
@@ -90,7 +91,19 @@ private:
     void pintarCurva (juce::Graphics&);
     void pintarDerecha (juce::Graphics&, bool estatico, bool dinamico);
     void pintarMedidor (juce::Graphics&); // the meter screen's bars, numbers and compensation line
-    juce::String firmaMedidor() const;    // all that the meter screen shows, as one string
+    // All that the meter screen shows, as plain values: the bars' lengths in
+    // thousandths of a pixel (finer than the rasteriser's 1/256), the peaks'
+    // numbers and colours, and the compensation line.
+    struct FirmaMedidor
+    {
+        std::array<double, 2> milesimas;
+        std::array<fervox::lectura::Decimas, 2> numeros;
+        std::array<bool, 2> infinitos, alTope;
+        bool activa, conSigno;
+        fervox::lectura::Decimas compensacion;
+        bool operator== (const FirmaMedidor& o) const;
+    };
+    FirmaMedidor firmaMedidor() const;
     float valorParametro (const char* id) const;
 
     double tiempo = 0.0;            // backdrop clock, about seconds
@@ -103,7 +116,7 @@ private:
     std::future<void> poblando;     // the other core, done with the first static layer, readying memory
     std::vector<bool> teselasVivas; // which of capaViva's square tiles hold anything, row by row
     FirmaViva firmaCapaViva {};     // what capaViva was drawn for
-    juce::String medidorPedido;     // what the meter screen was last asked to show
+    FirmaMedidor medidorPedido {};  // what the meter screen was last asked to show
     int contadorTicks = 0;
 
     Procesador& procesador;

@@ -23,7 +23,19 @@ juce::String porcentaje (float valor)
 
 juce::String decibelios (float db)
 {
-    return (db > umbralSigno ? "+" : "") + juce::String (db, 1) + " dB";
+    return (conSigno (db) ? "+" : "") + juce::String (db, 1) + " dB";
+}
+
+bool conSigno (float db)
+{
+    return db > umbralSigno;
+}
+
+Decimas decimas (float valor)
+{
+    // A float times ten is exact in a double, so this rounds the very value
+    // the text's digits are written from.
+    return { std::nearbyint ((double) valor * 10.0) };
 }
 
 juce::String compensacion (bool activa, float db)
@@ -38,8 +50,12 @@ float decibeliosPico (float pico)
 
 juce::String pico (float pico)
 {
-    const float db = decibeliosPico (pico);
-    return db <= umbralInfinito ? texto ("-\xe2\x88\x9e") : juce::String (db, 1);
+    return picoInfinito (pico) ? texto ("-\xe2\x88\x9e") : juce::String (decibeliosPico (pico), 1);
+}
+
+bool picoInfinito (float pico)
+{
+    return decibeliosPico (pico) <= umbralInfinito;
 }
 
 bool picoAlTope (float pico)

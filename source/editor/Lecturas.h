@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cmath>
+
 // The texts the window writes from live values: knob read-outs, the compensation
 // line, the meters' peak numbers and the captions that name the character.
 namespace fervox::lectura
@@ -23,6 +25,27 @@ juce::String pico (float pico);
 
 // A peak at or within about 0.01 dB of full scale turns its meter red.
 bool picoAlTope (float pico);
+
+// Whether a meter's number reads as minus infinity.
+bool picoInfinito (float pico);
+
+// Whether decibelios writes a plus sign before the value.
+bool conSigno (float db);
+
+// What a text with one decimal shows of a value, as a plain number: its
+// tenths, rounded as the text's digits are (to nearest, ties to even), with
+// the minus sign the text carries ("-0.0" included). Two values read alike
+// exactly when their Decimas are equal; comparing them makes no text.
+struct Decimas
+{
+    double decimas;
+    bool operator== (const Decimas& o) const
+    {
+        return decimas == o.decimas && std::signbit (decimas) == std::signbit (o.decimas);
+    }
+    bool operator!= (const Decimas& o) const { return !(*this == o); }
+};
+Decimas decimas (float valor);
 
 // The caption under the drive knob: "SATURACIÓN · " and the character's name in capitals.
 juce::String rotuloSaturacion (float caracter);

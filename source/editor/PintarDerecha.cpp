@@ -75,7 +75,6 @@ float largoBarra (float relleno, juce::Rectangle<float> pista)
     return largo > minimoBarra ? largo : 0.0f;
 }
 
-constexpr int decimalesLargo = 3; // a thousandth of a pixel, finer than the rasteriser's 1/256
 } // namespace
 
 void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
@@ -162,15 +161,27 @@ void Editor::pintarMedidor (juce::Graphics& g)
                 juce::Justification::centredRight, true);
 }
 
-juce::String Editor::firmaMedidor() const
+Editor::FirmaMedidor Editor::firmaMedidor() const
 {
     const auto pista = pistaMedidor (areaMedidor(), 0.0f);
-    auto fila = [&pista] (float relleno, float pico)
+    const float picos[] = { picoEntrada, picoSalida }, rellenos[] = { medidorEntrada, medidorSalida };
+    FirmaMedidor f {};
+    for (size_t k = 0; k < 2; ++k)
     {
-        return juce::String (largoBarra (relleno, pista), decimalesLargo) + " " + lectura::pico (pico) +
-               (lectura::picoAlTope (pico) ? " al tope" : "");
-    };
-    const bool activa = valorParametro (idParam::compensar) > 0.5f;
-    return fila (medidorEntrada, picoEntrada) + " | " + fila (medidorSalida, picoSalida) + " | " +
-           lectura::compensacion (activa, procesador.compensacionDb.load()) + (activa ? " activa" : "");
+        f.milesimas[k] = std::nearbyint ((double) largoBarra (rellenos[k], pista) * 1000.0);
+        f.infinitos[k] = lectura::picoInfinito (picos[k]);
+        f.numeros[k] = lectura::decimas (f.infinitos[k] ? 0.0f : lectura::decibeliosPico (picos[k]));
+        f.alTope[k] = lectura::picoAlTope (picos[k]);
+    }
+    const float db = procesador.compensacionDb.load();
+    f.activa = valorParametro (idParam::compensar) > 0.5f;
+    f.conSigno = f.activa && lectura::conSigno (db);
+    f.compensacion = lectura::decimas (f.activa ? db : 0.0f);
+    return f;
+}
+
+bool Editor::FirmaMedidor::operator== (const FirmaMedidor& o) const
+{
+    return milesimas == o.milesimas && numeros == o.numeros && infinitos == o.infinitos && alTope == o.alTope &&
+           activa == o.activa && conSigno == o.conSigno && compensacion == o.compensacion;
 }
