@@ -41,7 +41,7 @@ multiarch=(
     libasound2-dev:arm64 libfreetype-dev:arm64 libfontconfig1-dev:arm64
     libx11-dev:arm64 libxrandr-dev:arm64 libxinerama-dev:arm64 libxcursor-dev:arm64 libxext-dev:arm64
     libflac-dev:arm64 libvorbis-dev:arm64 libogg-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64 zlib1g-dev:arm64
-    libgtest-dev:arm64 libstdc++6:arm64
+    libgtest-dev:arm64 libstdc++6:arm64 libexpat1-dev:arm64 lv2-dev:arm64
 )
 
 paso "Installing the cross compiler, qemu and the arm64 packages"
@@ -101,7 +101,11 @@ comprobarModulo() { # FILE SYMBOL...
 }
 comprobarModulo "$vst3" GetPluginFactory ModuleEntry ModuleExit
 comprobarModulo "$lv2" lv2_descriptor lv2ui_descriptor
-[ -s "$(dirname "$lv2")/manifest.ttl" ] || fallo "the LV2 bundle has no manifest.ttl"
+# The description, written by the cross-built tool under qemu, is the native build's.
+for ttl in manifest.ttl dsp.ttl presets.ttl ui.ttl; do
+    cmp -s "$(dirname "$lv2")/$ttl" "build/Fervox808_artefacts/Release/LV2/Fervox 808.lv2/$ttl" ||
+        fallo "the aarch64 bundle's $ttl is not the native build's"
+done
 
 paso "The demo rendered under qemu-aarch64 against the native renderer"
 nativo="$(find build -path '*fervox-render' -type f -perm -u+x -print -quit 2>/dev/null || true)"

@@ -9,7 +9,7 @@ paquetes=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
-    libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev lame
+    libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev lv2-dev lame
     xvfb xauth xdotool imagemagick
 )
 # Callers may ask for more (the sanitizer builds add clang and its runtimes).

@@ -106,6 +106,9 @@ esperados=(
     "usr/lib/vst3/Fervox 808.vst3/Contents/$(uname -m)-linux/Fervox 808.so"
     "usr/lib/lv2/Fervox 808.lv2/manifest.ttl"
     "usr/lib/lv2/Fervox 808.lv2/dsp.ttl"
+    "usr/lib/lv2/Fervox 808.lv2/presets.ttl"
+    "usr/lib/lv2/Fervox 808.lv2/ui.ttl"
+    "usr/lib/lv2/Fervox 808.lv2/libFervox 808.so"
     usr/bin/fervox-808
     usr/bin/fervox-render
     usr/share/man/man1/fervox-render.1.gz
@@ -167,6 +170,9 @@ grep -qF "file:///usr/lib/lv2/Fervox%20808.lv2/" "$tmp/lv2info" || {
     fallo "lilv does not find $uri in /usr/lib/lv2"
 }
 grep -q "Name: *Fervox 808" "$tmp/lv2info" || fallo "lv2info shows no name Fervox 808"
+grep -q "Class: *Distortion" "$tmp/lv2info" ||
+    fallo "lv2info shows no class Distortion"
+grep -q 'Symbol: *drive' "$tmp/lv2info" || fallo "lv2info lists no drive port"
 
 paso "Desktop entry and icons"
 escritorio=/usr/share/applications/fervox-808.desktop

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace
 {
@@ -41,7 +43,7 @@ std::string texto (const LilvNode* n)
     return n != nullptr ? lilv_node_as_string (n) : "";
 }
 
-TEST (Lv2, LilvListsThePortsAndTheParametersWithTheirRanges)
+TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
 {
     MundoLilv w;
     ASSERT_NE (w.plugin, nullptr) << "lilv did not find " << FERVOX_LV2_URI;
@@ -49,11 +51,22 @@ TEST (Lv2, LilvListsThePortsAndTheParametersWithTheirRanges)
     LilvNode* nombre = lilv_plugin_get_name (w.plugin);
     EXPECT_EQ (texto (nombre), "Fervox 808");
     lilv_node_free (nombre);
+    {
+        LilvNode* tipo = w.uri ("http://www.w3.org/1999/02/22-rdf-syntax-ns#type");
+        LilvNode* distorsion = w.uri (LV2_CORE_PREFIX "DistortionPlugin");
+        EXPECT_TRUE (lilv_world_ask (w.mundo, lilv_plugin_get_uri (w.plugin), tipo, distorsion));
+        lilv_node_free (tipo);
+        lilv_node_free (distorsion);
+    }
+    LilvNodes* requeridas = lilv_plugin_get_required_features (w.plugin);
+    EXPECT_EQ (lilv_nodes_size (requeridas), 0u) << "any host can run it";
+    lilv_nodes_free (requeridas);
 
-    // Two audio inputs and two audio outputs; latency reported on a port.
+    // Two audio inputs and two audio outputs; bypass and latency on designated ports.
     LilvNode* audio = w.uri (LV2_CORE__AudioPort);
     LilvNode* entrada = w.uri (LV2_CORE__InputPort);
     LilvNode* salida = w.uri (LV2_CORE__OutputPort);
+    LilvNode* control = w.uri (LV2_CORE__ControlPort);
     int entradas = 0, salidas = 0;
     for (uint32_t i = 0; i < lilv_plugin_get_num_ports (w.plugin); ++i)
     {
@@ -67,45 +80,80 @@ TEST (Lv2, LilvListsThePortsAndTheParametersWithTheirRanges)
     EXPECT_EQ (entradas, 2);
     EXPECT_EQ (salidas, 2);
     EXPECT_TRUE (lilv_plugin_has_latency (w.plugin));
-    for (auto* n : { audio, entrada, salida })
-        lilv_node_free (n);
-
-    // The six parameters the plug-in writes, each with label, range and default.
-    LilvNode* escribible = w.uri ("http://lv2plug.in/ns/ext/patch#writable");
-    LilvNode* etiqueta = w.uri ("http://www.w3.org/2000/01/rdf-schema#label");
-    LilvNode* minimo = w.uri (LV2_CORE__minimum);
-    LilvNode* maximo = w.uri (LV2_CORE__maximum);
-    LilvNode* defecto = w.uri (LV2_CORE__default);
-
-    std::map<std::string, const anfitrion::ParametroVisto*> esperados;
-    for (const auto& e : tabla)
-        esperados[std::string (FERVOX_LV2_URI) + ":" + e.id] = &e;
-
-    LilvNodes* parametros = lilv_plugin_get_value (w.plugin, escribible);
-    EXPECT_EQ (lilv_nodes_size (parametros), 6u);
-    LILV_FOREACH (nodes, it, parametros)
+    for (const auto& [designacion, simbolo, clase] : { std::tuple { LV2_CORE_PREFIX "enabled", "activo", entrada },
+                                                       std::tuple { LV2_CORE__latency, "latencia", salida } })
     {
-        const LilvNode* p = lilv_nodes_get (parametros, it);
-        const auto encontrado = esperados.find (texto (p));
-        ASSERT_NE (encontrado, esperados.end()) << texto (p);
-        const auto& e = *encontrado->second;
-        SCOPED_TRACE (e.id);
-        const auto valor = [&] (LilvNode* predicado)
-        {
-            LilvNode* v = lilv_world_get (w.mundo, p, predicado, nullptr);
-            const float f = lilv_node_as_float (v);
-            lilv_node_free (v);
-            return f;
-        };
-        LilvNode* nombreParametro = lilv_world_get (w.mundo, p, etiqueta, nullptr);
-        EXPECT_EQ (texto (nombreParametro), e.nombre);
-        lilv_node_free (nombreParametro);
-        EXPECT_FLOAT_EQ (valor (minimo), e.minimo);
-        EXPECT_FLOAT_EQ (valor (maximo), e.maximo);
-        EXPECT_FLOAT_EQ (valor (defecto), e.defecto);
+        LilvNode* d = w.uri (designacion);
+        const LilvPort* puerto = lilv_plugin_get_port_by_designation (w.plugin, clase, d);
+        lilv_node_free (d);
+        ASSERT_NE (puerto, nullptr) << designacion;
+        EXPECT_EQ (texto (lilv_port_get_symbol (w.plugin, puerto)), simbolo);
     }
-    lilv_nodes_free (parametros);
-    for (auto* n : { escribible, etiqueta, minimo, maximo, defecto })
+
+    // One control input per parameter, its symbol the ID, with name, range,
+    // default, unit or toggle, and the character's four named values.
+    LilvNode* conmutable = w.uri (LV2_CORE__toggled);
+    LilvNode* unidad = w.uri ("http://lv2plug.in/ns/extensions/units#unit");
+    for (const auto& e : tabla)
+    {
+        SCOPED_TRACE (e.id);
+        LilvNode* simbolo = lilv_new_string (w.mundo, e.id);
+        const LilvPort* puerto = lilv_plugin_get_port_by_symbol (w.plugin, simbolo);
+        lilv_node_free (simbolo);
+        ASSERT_NE (puerto, nullptr);
+        EXPECT_TRUE (lilv_port_is_a (w.plugin, puerto, entrada) && lilv_port_is_a (w.plugin, puerto, control));
+        LilvNode* nombrePuerto = lilv_port_get_name (w.plugin, puerto);
+        EXPECT_EQ (texto (nombrePuerto), e.nombre);
+        lilv_node_free (nombrePuerto);
+        LilvNode *defecto = nullptr, *minimo = nullptr, *maximo = nullptr;
+        lilv_port_get_range (w.plugin, puerto, &defecto, &minimo, &maximo);
+        EXPECT_FLOAT_EQ (lilv_node_as_float (minimo), e.minimo);
+        EXPECT_FLOAT_EQ (lilv_node_as_float (maximo), e.maximo);
+        EXPECT_FLOAT_EQ (lilv_node_as_float (defecto), e.defecto);
+        for (auto* n : { defecto, minimo, maximo })
+            lilv_node_free (n);
+        const std::string etiqueta = e.etiqueta;
+        EXPECT_EQ (lilv_port_has_property (w.plugin, puerto, conmutable), etiqueta.empty());
+        LilvNodes* unidades = lilv_port_get_value (w.plugin, puerto, unidad);
+        const auto uriUnidad = unidades != nullptr ? texto (lilv_nodes_get_first (unidades)) : "";
+        lilv_nodes_free (unidades);
+        EXPECT_EQ (uriUnidad, etiqueta == "dB"  ? "http://lv2plug.in/ns/extensions/units#db"
+                              : etiqueta == "%" ? "http://lv2plug.in/ns/extensions/units#pc"
+                                                : "");
+
+        std::map<float, std::string> puntos;
+        LilvScalePoints* escala = lilv_port_get_scale_points (w.plugin, puerto);
+        LILV_FOREACH (scale_points, it, escala)
+        {
+            const LilvScalePoint* punto = lilv_scale_points_get (escala, it);
+            puntos[lilv_node_as_float (lilv_scale_point_get_value (punto))] =
+                texto (lilv_scale_point_get_label (punto));
+        }
+        lilv_scale_points_free (escala);
+        if (etiqueta == "%" && std::string (e.id) == "caracter")
+            EXPECT_EQ (puntos,
+                       (std::map<float, std::string> {
+                           { 12.0f, "Suave" }, { 43.0f, "C\xc3\xa1lido" }, { 75.0f, "Duro" }, { 94.0f, "Clip" } }));
+        else
+            EXPECT_TRUE (puntos.empty());
+    }
+
+    // The default and the four characters as presets, by label.
+    LilvNode* preset = w.uri ("http://lv2plug.in/ns/ext/presets#Preset");
+    LilvNode* rotulo = w.uri ("http://www.w3.org/2000/01/rdf-schema#label");
+    std::set<std::string> rotulos;
+    LilvNodes* presets = lilv_plugin_get_related (w.plugin, preset);
+    LILV_FOREACH (nodes, it, presets)
+    {
+        const LilvNode* p = lilv_nodes_get (presets, it);
+        lilv_world_load_resource (w.mundo, p);
+        LilvNode* r = lilv_world_get (w.mundo, p, rotulo, nullptr);
+        rotulos.insert (texto (r));
+        lilv_node_free (r);
+    }
+    lilv_nodes_free (presets);
+    EXPECT_EQ (rotulos, (std::set<std::string> { "Defecto", "Suave", "C\xc3\xa1lido", "Duro", "Clip" }));
+    for (auto* n : { audio, entrada, salida, control, conmutable, unidad, preset, rotulo })
         lilv_node_free (n);
 }
 

@@ -1,0 +1,259 @@
+// Writes the LV2 bundle's description at build time: manifest.ttl, dsp.ttl
+// (the ports), presets.ttl and ui.ttl. The parameters' ports come from the
+// processor's own parameters (IDs, names, ranges, defaults, units), and the
+// character's named values from the list the window's buttons use, so the
+// description never disagrees with the plug-in.
+//
+//   fervox-lv2-ttl BUNDLE-FOLDER BINARY-NAME
+
+#include "Puertos.h"
+#include "dsp/Compensacion.h"
+#include "editor/Vocabulario.h"
+#include "processor/Parametros.h"
+#include "processor/Procesador.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+namespace lv2 = fervox::lv2;
+
+const juce::String uri = JucePlugin_LV2URI;
+const juce::String uriVentana = uri + "#ventana";
+
+const char* const prefijos = "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
+                             "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
+                             "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+                             "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
+                             "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+                             "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                             "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
+                             "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+                             "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                             "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
+                             "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+                             "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+// A Turtle string, escaped.
+juce::String cadena (const juce::String& s)
+{
+    return "\"" + s.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+}
+
+// A Turtle decimal: always with a point, never in exponent form.
+juce::String numero (double v)
+{
+    auto s = juce::String (v, 6);
+    while (s.endsWith ("0") && !s.endsWith (".0"))
+        s = s.dropLastCharacters (1);
+    return s;
+}
+
+juce::String utf8 (const char* s)
+{
+    return juce::String (juce::CharPointer_UTF8 (s));
+}
+
+// An IRI reference to a file of the bundle, its name escaped where IRIs need it.
+juce::String archivo (const juce::String& nombre)
+{
+    return "<" + juce::URL::addEscapeChars (nombre, false) + ">";
+}
+
+struct Preset
+{
+    const char* fragmento;
+    juce::String etiqueta;
+    float caracter; // NaN: the parameter's default
+};
+
+std::vector<Preset> presets()
+{
+    std::vector<Preset> p { { "defecto", "Defecto", std::nanf ("") } };
+    const char* const fragmentos[] = { "suave", "calido", "duro", "clip" };
+    for (size_t k = 0; k < 4; ++k)
+        p.push_back ({ fragmentos[k], utf8 (fervox::nombresCaracter[k]), fervox::valoresCaracter[k] });
+    return p;
+}
+
+juce::String uriPreset (const Preset& p)
+{
+    return uri + "#preset-" + p.fragmento;
+}
+
+float valorPorDefecto (const juce::RangedAudioParameter& p)
+{
+    return p.convertFrom0to1 (p.getDefaultValue());
+}
+
+juce::String puertoDeControl (const juce::String& clases, int indice, const juce::String& simbolo,
+                              const juce::String& nombre, const juce::String& resto)
+{
+    return "\t\t[\n\t\t\ta " + clases + " ;\n\t\t\tlv2:index " + juce::String (indice) + " ;\n\t\t\tlv2:symbol " +
+           cadena (simbolo) + " ;\n\t\t\tlv2:name " + cadena (nombre) + " ;\n" + resto + "\t\t]";
+}
+
+juce::String rango (double minimo, double maximo, double defecto)
+{
+    return "\t\t\tlv2:default " + numero (defecto) + " ;\n\t\t\tlv2:minimum " + numero (minimo) +
+           " ;\n\t\t\tlv2:maximum " + numero (maximo) + " ;\n";
+}
+
+// The port of one parameter: range, default, unit, steps, and the
+// character's named values.
+juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
+{
+    const auto& r = p.getNormalisableRange();
+    juce::String resto = rango (r.start, r.end, valorPorDefecto (p));
+    if (p.isBoolean())
+        resto << "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n";
+    else if (r.interval >= 1.0f)
+        resto << "\t\t\tlv2:portProperty lv2:integer ;\n";
+    else if (r.interval > 0.0f)
+        resto << "\t\t\tpprops:rangeSteps " << juce::roundToInt ((r.end - r.start) / r.interval) + 1 << " ;\n";
+    if (p.getLabel() == "dB")
+        resto << "\t\t\tunits:unit units:db ;\n";
+    else if (p.getLabel() == "%")
+        resto << "\t\t\tunits:unit units:pc ;\n";
+    if (p.getParameterID() == fervox::idParam::caracter)
+    {
+        juce::StringArray puntos;
+        for (size_t k = 0; k < 4; ++k)
+            puntos.add ("[ rdfs:label " + cadena (utf8 (fervox::nombresCaracter[k])) +
+                        " ; rdf:value " + numero (fervox::valoresCaracter[k]) + " ]");
+        resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
+    }
+    return puertoDeControl ("lv2:InputPort , lv2:ControlPort", indice, p.getParameterID(), p.getName (64), resto);
+}
+
+juce::String dsp (Procesador& proc)
+{
+    const auto db = [] (float ganancia) { return (double) juce::Decibels::gainToDecibels (ganancia); };
+    juce::StringArray puertos;
+    const char* const nombresAudio[] = { "Entrada izquierda", "Entrada derecha", "Salida izquierda",
+                                         "Salida derecha" };
+    for (int k = 0; k < 4; ++k)
+        puertos.add (puertoDeControl (k < 2 ? "lv2:InputPort , lv2:AudioPort" : "lv2:OutputPort , lv2:AudioPort", k,
+                                      lv2::simbolos[k], nombresAudio[k], {}));
+    const juce::String salida = "lv2:OutputPort , lv2:ControlPort";
+    puertos.add (puertoDeControl ("lv2:InputPort , lv2:ControlPort", lv2::activo, lv2::simbolos[lv2::activo],
+                                  "Activo",
+                                  rango (0, 1, 1) + "\t\t\tlv2:designation lv2:enabled ;\n"
+                                                    "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n"));
+    puertos.add (puertoDeControl (salida, lv2::latencia, lv2::simbolos[lv2::latencia], "Latencia",
+                                  rango (0, 1024, 0) + "\t\t\tlv2:designation lv2:latency ;\n"
+                                                       "\t\t\tlv2:portProperty lv2:reportsLatency , lv2:integer ;\n"
+                                                       "\t\t\tunits:unit units:frame ;\n"));
+    const juce::String decibelios = "\t\t\tunits:unit units:db ;\n";
+    puertos.add (puertoDeControl (salida, lv2::nivelEntrada, lv2::simbolos[lv2::nivelEntrada], "Nivel de entrada",
+                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb) + decibelios));
+    puertos.add (puertoDeControl (salida, lv2::nivelSalida, lv2::simbolos[lv2::nivelSalida], "Nivel de salida",
+                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb) + decibelios));
+    puertos.add (puertoDeControl (salida, lv2::compensacion, lv2::simbolos[lv2::compensacion],
+                                  utf8 ("Compensación"),
+                                  rango (db (fervox::Compensacion::minima), db (fervox::Compensacion::maxima), 0) +
+                                      decibelios));
+    const auto& parametros = proc.getParameters();
+    for (int k = 0; k < parametros.size(); ++k)
+        puertos.add (puertoDeParametro (*static_cast<juce::RangedAudioParameter*> (parametros[k]),
+                                        (int) lv2::primerParametro + k));
+
+    const juce::String web = "https://" FERVOX_WEB_HOST;
+    return juce::String (prefijos) + "<" + uri +
+           ">\n\ta lv2:Plugin , lv2:DistortionPlugin , doap:Project ;\n"
+           "\tdoap:name \"Fervox 808\" ;\n"
+           "\trdfs:comment \"A stereo saturator. One drive knob pushes the signal into a family of curves that "
+           "morphs from soft through warm and hard to a clip, at 4x linear-phase oversampling, with a "
+           "latency-aligned parallel mix, automatic loudness compensation, a DC blocker, an output gain and a "
+           "0 dBFS ceiling.\" ;\n"
+           "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
+           "\tdoap:homepage <" +
+           web +
+           "> ;\n"
+           "\tdoap:maintainer [\n\t\ta foaf:Organization ;\n\t\tfoaf:name \"Tremalith Studios\" ;\n"
+           "\t\tfoaf:homepage <" +
+           web + "> ;\n\t\tfoaf:mbox <mailto:" FERVOX_CORREO "> ;\n\t] ;\n"
+                 "\tdoap:release [ doap:revision \"" FERVOX_VERSION "\" ] ;\n"
+                 "\tlv2:minorVersion " +
+           juce::String (FERVOX_VERSION_MENOR) + " ;\n\tlv2:microVersion " + juce::String (FERVOX_VERSION_MICRO) +
+           " ;\n"
+           "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
+           "\topts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
+           "\tui:ui <" +
+           uriVentana + "> ;\n\tlv2:port\n" + puertos.joinIntoString (" ,\n") + " .\n";
+}
+
+juce::String presetsTtl (Procesador& proc)
+{
+    juce::String t = prefijos;
+    for (const auto& p : presets())
+    {
+        juce::StringArray valores;
+        for (auto* param : proc.getParameters())
+        {
+            const auto& conId = *static_cast<juce::RangedAudioParameter*> (param);
+            const bool esCaracter = conId.getParameterID() == fervox::idParam::caracter && !std::isnan (p.caracter);
+            valores.add ("[ lv2:symbol " + cadena (conId.getParameterID()) +
+                         " ; pset:value " + numero (esCaracter ? p.caracter : valorPorDefecto (conId)) + " ]");
+        }
+        t << "<" << uriPreset (p) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
+          << cadena (p.etiqueta) << " ;\n\tlv2:port\n\t\t" << valores.joinIntoString (" ,\n\t\t") << " .\n\n";
+    }
+    return t;
+}
+
+juce::String ui (Procesador& proc)
+{
+    juce::StringArray avisos;
+    for (auto* param : proc.getParameters())
+        avisos.add ("[ ui:plugin <" + uri + "> ; lv2:symbol " +
+                    cadena (static_cast<juce::RangedAudioParameter*> (param)->getParameterID()) +
+                    " ; ui:protocol ui:floatProtocol ]");
+    return juce::String (prefijos) + "<" + uriVentana +
+           ">\n\ta ui:X11UI ;\n"
+           "\tlv2:requiredFeature ui:parent , <http://lv2plug.in/ns/ext/instance-access> , ui:idleInterface ;\n"
+           "\tlv2:optionalFeature ui:resize , ui:noUserResize , ui:touch , urid:map , opts:options ;\n"
+           "\tlv2:extensionData ui:idleInterface ;\n"
+           "\topts:supportedOption ui:scaleFactor ;\n"
+           "\tui:portNotification\n\t\t" +
+           avisos.joinIntoString (" ,\n\t\t") + " .\n";
+}
+
+juce::String manifiesto (const juce::String& binario)
+{
+    juce::String t = prefijos;
+    t << "<" << uri << ">\n\ta lv2:Plugin ;\n\tlv2:binary " << archivo (binario) << " ;\n\trdfs:seeAlso <dsp.ttl> .\n\n";
+    t << "<" << uriVentana << ">\n\ta ui:X11UI ;\n\tlv2:binary " << archivo (binario)
+      << " ;\n\trdfs:seeAlso <ui.ttl> .\n\n";
+    for (const auto& p : presets())
+        t << "<" << uriPreset (p) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
+          << cadena (p.etiqueta) << " ;\n\trdfs:seeAlso <presets.ttl> .\n\n";
+    return t;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::cerr << "usage: fervox-lv2-ttl BUNDLE-FOLDER BINARY-NAME\n";
+        return 2;
+    }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File carpeta (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    Procesador proc;
+    const std::pair<const char*, juce::String> archivos[] = {
+        { "manifest.ttl", manifiesto (juce::String::fromUTF8 (argv[2])) },
+        { "dsp.ttl", dsp (proc) },
+        { "presets.ttl", presetsTtl (proc) },
+        { "ui.ttl", ui (proc) },
+    };
+    for (const auto& [nombre, texto] : archivos)
+        if (!carpeta.getChildFile (nombre).replaceWithText (texto, false, false, "\n"))
+        {
+            std::cerr << "fervox-lv2-ttl: cannot write " << nombre << " in " << carpeta.getFullPathName() << "\n";
+            return 1;
+        }
+    return 0;
+}

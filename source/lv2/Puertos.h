@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+// The LV2 plug-in's ports, shared by its entry points and by the description
+// written at build time. The parameters' control ports come last, one for
+// each of the processor's parameters in its own order and with its ID as the
+// symbol, so nothing here repeats the list of parameters.
+namespace fervox::lv2
+{
+enum Puerto : std::uint32_t
+{
+    entradaIzquierda,
+    entradaDerecha,
+    salidaIzquierda,
+    salidaDerecha,
+    activo,         // in, lv2:enabled: 0 bypasses, keeping the latency
+    latencia,       // out, lv2:latency
+    nivelEntrada,   // out, the held input peak in dBFS
+    nivelSalida,    // out, the held output peak in dBFS
+    compensacion,   // out, the automatic compensation in dB
+    primerParametro // in, one per parameter from here on
+};
+
+inline constexpr const char* simbolos[primerParametro] = {
+    "entrada_izquierda", "entrada_derecha", "salida_izquierda", "salida_derecha", "activo",
+    "latencia",          "nivel_entrada",   "nivel_salida",     "compensacion",
+};
+
+// The meters' floor, as the window's.
+inline constexpr float sueloNivelDb = -60.0f;
+} // namespace fervox::lv2
