@@ -31,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
     const auto n = (int) std::min<std::size_t> (tamano, 1 << 20);
     const bool bloque = n >= 4 && std::memcmp (datos, "VC2!", 4) == 0;
     const auto* caracteres = reinterpret_cast<const char*> (datos);
-    const auto texto = bloque ? e::textoDe (datos, n) : std::string_view (caracteres, ::strnlen (caracteres, (size_t) n));
+    const auto texto =
+        bloque ? e::textoDe (datos, n) : std::string_view (caracteres, ::strnlen (caracteres, (size_t) n));
 
     const auto arbol = e::leerXml (texto);
-    if (bloque && (e::leer (datos, n) != nullptr) != (arbol != nullptr && arbol->getTagName().equalsIgnoreCase (e::raiz)))
+    if (bloque &&
+        (e::leer (datos, n) != nullptr) != (arbol != nullptr && arbol->getTagName().equalsIgnoreCase (e::raiz)))
         fallar ("leer and leerXml disagree", texto);
     if (arbol == nullptr)
         return 0;

@@ -132,8 +132,8 @@ public:
 
     std::unique_ptr<juce::XmlElement> leer()
     {
-        if (!sonCaracteresXml (texto) || (empieza ("<?xml") && !declaracion()) || !miscelanea() ||
-            !empieza ("<") || !etiquetaDeInicio())
+        if (!sonCaracteresXml (texto) || (empieza ("<?xml") && !declaracion()) || !miscelanea() || !empieza ("<") ||
+            !etiquetaDeInicio())
             return nullptr;
         while (!abiertos.empty())
             if (!contenido())
@@ -436,7 +436,7 @@ private:
     int elementos = 0, totalAtributos = 0;
     std::vector<std::unique_ptr<juce::XmlElement>> nodos;
     std::vector<Abierto> abiertos;
-    std::string pendiente; // text of the open element not yet in the tree
+    std::string pendiente;                                           // text of the open element not yet in the tree
     std::vector<std::pair<std::string_view, std::string>> atributos; // of the tag being read
     std::vector<std::string_view> claves;
 };
