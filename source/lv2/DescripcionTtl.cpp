@@ -120,8 +120,8 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
     {
         juce::StringArray puntos;
         for (size_t k = 0; k < 4; ++k)
-            puntos.add ("[ rdfs:label " + cadena (utf8 (fervox::nombresCaracter[k])) +
-                        " ; rdf:value " + numero (fervox::valoresCaracter[k]) + " ]");
+            puntos.add ("[ rdfs:label " + cadena (utf8 (fervox::nombresCaracter[k])) + " ; rdf:value " +
+                        numero (fervox::valoresCaracter[k]) + " ]");
         resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
     }
     return puertoDeControl ("lv2:InputPort , lv2:ControlPort", indice, p.getParameterID(), p.getName (64), resto);
@@ -131,14 +131,12 @@ juce::String dsp (Procesador& proc)
 {
     const auto db = [] (float ganancia) { return (double) juce::Decibels::gainToDecibels (ganancia); };
     juce::StringArray puertos;
-    const char* const nombresAudio[] = { "Entrada izquierda", "Entrada derecha", "Salida izquierda",
-                                         "Salida derecha" };
+    const char* const nombresAudio[] = { "Entrada izquierda", "Entrada derecha", "Salida izquierda", "Salida derecha" };
     for (int k = 0; k < 4; ++k)
         puertos.add (puertoDeControl (k < 2 ? "lv2:InputPort , lv2:AudioPort" : "lv2:OutputPort , lv2:AudioPort", k,
                                       lv2::simbolos[k], nombresAudio[k], {}));
     const juce::String salida = "lv2:OutputPort , lv2:ControlPort";
-    puertos.add (puertoDeControl ("lv2:InputPort , lv2:ControlPort", lv2::activo, lv2::simbolos[lv2::activo],
-                                  "Activo",
+    puertos.add (puertoDeControl ("lv2:InputPort , lv2:ControlPort", lv2::activo, lv2::simbolos[lv2::activo], "Activo",
                                   rango (0, 1, 1) + "\t\t\tlv2:designation lv2:enabled ;\n"
                                                     "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n"));
     puertos.add (puertoDeControl (salida, lv2::latencia, lv2::simbolos[lv2::latencia], "Latencia",
@@ -150,10 +148,9 @@ juce::String dsp (Procesador& proc)
                                   rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb) + decibelios));
     puertos.add (puertoDeControl (salida, lv2::nivelSalida, lv2::simbolos[lv2::nivelSalida], "Nivel de salida",
                                   rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb) + decibelios));
-    puertos.add (puertoDeControl (salida, lv2::compensacion, lv2::simbolos[lv2::compensacion],
-                                  utf8 ("Compensación"),
-                                  rango (db (fervox::Compensacion::minima), db (fervox::Compensacion::maxima), 0) +
-                                      decibelios));
+    puertos.add (
+        puertoDeControl (salida, lv2::compensacion, lv2::simbolos[lv2::compensacion], utf8 ("Compensación"),
+                         rango (db (fervox::Compensacion::minima), db (fervox::Compensacion::maxima), 0) + decibelios));
     const auto& parametros = proc.getParameters();
     for (int k = 0; k < parametros.size(); ++k)
         puertos.add (puertoDeParametro (*static_cast<juce::RangedAudioParameter*> (parametros[k]),
@@ -173,9 +170,10 @@ juce::String dsp (Procesador& proc)
            "> ;\n"
            "\tdoap:maintainer [\n\t\ta foaf:Organization ;\n\t\tfoaf:name \"Tremalith Studios\" ;\n"
            "\t\tfoaf:homepage <" +
-           web + "> ;\n\t\tfoaf:mbox <mailto:" FERVOX_CORREO "> ;\n\t] ;\n"
-                 "\tdoap:release [ doap:revision \"" FERVOX_VERSION "\" ] ;\n"
-                 "\tlv2:minorVersion " +
+           web +
+           "> ;\n\t\tfoaf:mbox <mailto:" FERVOX_CORREO "> ;\n\t] ;\n"
+           "\tdoap:release [ doap:revision \"" FERVOX_VERSION "\" ] ;\n"
+           "\tlv2:minorVersion " +
            juce::String (FERVOX_VERSION_MENOR) + " ;\n\tlv2:microVersion " + juce::String (FERVOX_VERSION_MICRO) +
            " ;\n"
            "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
@@ -194,8 +192,8 @@ juce::String presetsTtl (Procesador& proc)
         {
             const auto& conId = *static_cast<juce::RangedAudioParameter*> (param);
             const bool esCaracter = conId.getParameterID() == fervox::idParam::caracter && !std::isnan (p.caracter);
-            valores.add ("[ lv2:symbol " + cadena (conId.getParameterID()) +
-                         " ; pset:value " + numero (esCaracter ? p.caracter : valorPorDefecto (conId)) + " ]");
+            valores.add ("[ lv2:symbol " + cadena (conId.getParameterID()) + " ; pset:value " +
+                         numero (esCaracter ? p.caracter : valorPorDefecto (conId)) + " ]");
         }
         t << "<" << uriPreset (p) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
           << cadena (p.etiqueta) << " ;\n\tlv2:port\n\t\t" << valores.joinIntoString (" ,\n\t\t") << " .\n\n";
@@ -223,7 +221,8 @@ juce::String ui (Procesador& proc)
 juce::String manifiesto (const juce::String& binario)
 {
     juce::String t = prefijos;
-    t << "<" << uri << ">\n\ta lv2:Plugin ;\n\tlv2:binary " << archivo (binario) << " ;\n\trdfs:seeAlso <dsp.ttl> .\n\n";
+    t << "<" << uri << ">\n\ta lv2:Plugin ;\n\tlv2:binary " << archivo (binario)
+      << " ;\n\trdfs:seeAlso <dsp.ttl> .\n\n";
     t << "<" << uriVentana << ">\n\ta ui:X11UI ;\n\tlv2:binary " << archivo (binario)
       << " ;\n\trdfs:seeAlso <ui.ttl> .\n\n";
     for (const auto& p : presets())

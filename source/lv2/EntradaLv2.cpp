@@ -2,12 +2,11 @@
 // into the processor's own parameters, stereo audio, host bypass, latency and
 // the meters as output ports. No state of its own: the host keeps the ports.
 
+#include "Funciones.h"
 #include "InstanciaLv2.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
-#include <lv2/options/options.h>
-#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,31 +21,12 @@ namespace
 constexpr int bloquePorOmision = 4096;
 constexpr int bloqueMayor = 16384;
 
-const void* funcion (const LV2_Feature* const* funciones, const char* uri)
-{
-    for (auto* f = funciones; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp ((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
-
-// The host's longest block, from its options if it offers them with urid:map
-// (both optional).
+// The host's longest block, if its options tell it.
 int bloqueDelAnfitrion (const LV2_Feature* const* funciones)
 {
-    const auto* mapa = static_cast<const LV2_URID_Map*> (funcion (funciones, LV2_URID__map));
-    const auto* opciones = static_cast<const LV2_Options_Option*> (funcion (funciones, LV2_OPTIONS__options));
-    if (mapa == nullptr || opciones == nullptr)
-        return bloquePorOmision;
-    const auto entero = mapa->map (mapa->handle, LV2_ATOM__Int);
     for (const char* clave : { LV2_BUF_SIZE__maxBlockLength, LV2_BUF_SIZE__nominalBlockLength })
-    {
-        const auto urid = mapa->map (mapa->handle, clave);
-        for (auto* o = opciones; o->key != 0; ++o)
-            if (o->key == urid && o->type == entero && o->size == sizeof (std::int32_t) && o->value != nullptr)
-                if (const auto v = *static_cast<const std::int32_t*> (o->value); v > 0)
-                    return std::min (v, bloqueMayor);
-    }
+        if (const auto v = opcion<std::int32_t> (funciones, clave, LV2_ATOM__Int); v.has_value() && *v > 0)
+            return std::min (*v, bloqueMayor);
     return bloquePorOmision;
 }
 

@@ -5,13 +5,12 @@
 // back through port_event. While a window is open, the host's UI thread runs
 // the framework's messages from the idle callback.
 
+#include "Funciones.h"
 #include "InstanciaLv2.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
-#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
-#include <lv2/urid/urid.h>
 
 #include <cstring>
 
@@ -19,28 +18,11 @@ namespace fervox::lv2
 {
 namespace
 {
-const void* funcion (const LV2_Feature* const* funciones, const char* uri)
-{
-    for (auto* f = funciones; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp ((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
-
 // The display scale the host offers through the options, or 1.
 float escalaDelAnfitrion (const LV2_Feature* const* funciones)
 {
-    const auto* mapa = static_cast<const LV2_URID_Map*> (funcion (funciones, LV2_URID__map));
-    const auto* opciones = static_cast<const LV2_Options_Option*> (funcion (funciones, LV2_OPTIONS__options));
-    if (mapa == nullptr || opciones == nullptr)
-        return 1.0f;
-    const auto clave = mapa->map (mapa->handle, LV2_UI__scaleFactor);
-    const auto flotante = mapa->map (mapa->handle, LV2_ATOM__Float);
-    for (auto* o = opciones; o->key != 0; ++o)
-        if (o->key == clave && o->type == flotante && o->size == sizeof (float) && o->value != nullptr)
-            if (const float v = *static_cast<const float*> (o->value); v >= 0.5f && v <= 8.0f)
-                return v;
-    return 1.0f;
+    const auto v = opcion<float> (funciones, LV2_UI__scaleFactor, LV2_ATOM__Float);
+    return v.has_value() && *v >= 0.5f && *v <= 8.0f ? *v : 1.0f;
 }
 
 struct Anfitrion
@@ -114,8 +96,7 @@ private:
         if (!delaVentana())
             return;
         const float valor = instancia.parametro (indice).convertFrom0to1 (normalizado);
-        anfitrion.escribir (anfitrion.controlador, primerParametro + (std::uint32_t) indice, sizeof (float), 0,
-                            &valor);
+        anfitrion.escribir (anfitrion.controlador, primerParametro + (std::uint32_t) indice, sizeof (float), 0, &valor);
     }
 
     void parameterGestureChanged (int indice, bool empieza) override
