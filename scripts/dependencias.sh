@@ -11,6 +11,8 @@ paquetes=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev lv2-dev lame
     xvfb xauth xdotool imagemagick
+    # The LV2 hosts the tests run the bundle in, and what their checks use.
+    lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy
 )
 # Callers may ask for more (the sanitizer builds add clang and its runtimes).
 paquetes+=("$@")

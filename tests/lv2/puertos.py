@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""Holds what lilv reads from the bundle to the plug-in's port layout.
+
+    puertos.py LV2INFO_TEXT DESCRIPTION_NTRIPLES
+
+LV2INFO_TEXT is what `lv2info URI` prints; DESCRIPTION_NTRIPLES is
+`lv2info -p` turned into N-Triples by sordi (for the units and the class,
+which lv2info does not print). Prints every difference and fails on any.
+"""
+import math
+import re
+import sys
+
+LV2 = "http://lv2plug.in/ns/lv2core#"
+UNITS = "http://lv2plug.in/ns/extensions/units#"
+AUDIO, CONTROL, ENTRA, SALE = "AudioPort", "ControlPort", "InputPort", "OutputPort"
+SIN_MIRAR = object()  # not part of the layout: whatever the bundle says
+
+# index, symbol, kind, direction, designation, (min, max, default), toggled, unit
+PUERTOS = [
+    (0, "entrada_izquierda", AUDIO, ENTRA, SIN_MIRAR, None, False, None),
+    (1, "entrada_derecha", AUDIO, ENTRA, SIN_MIRAR, None, False, None),
+    (2, "salida_izquierda", AUDIO, SALE, SIN_MIRAR, None, False, None),
+    (3, "salida_derecha", AUDIO, SALE, SIN_MIRAR, None, False, None),
+    (4, "activo", CONTROL, ENTRA, LV2 + "enabled", (0, 1, 1), True, None),
+    (5, "latencia", CONTROL, SALE, LV2 + "latency", SIN_MIRAR, False, SIN_MIRAR),
+    (6, "nivel_entrada", CONTROL, SALE, None, SIN_MIRAR, False, SIN_MIRAR),
+    (7, "nivel_salida", CONTROL, SALE, None, SIN_MIRAR, False, SIN_MIRAR),
+    (8, "compensacion", CONTROL, SALE, None, SIN_MIRAR, False, SIN_MIRAR),
+    (9, "drive", CONTROL, ENTRA, None, (0, 30, 12), False, "db"),
+    (10, "caracter", CONTROL, ENTRA, None, (0, 100, 55), False, "pc"),
+    (11, "mezcla", CONTROL, ENTRA, None, (0, 100, 100), False, "pc"),
+    (12, "salida", CONTROL, ENTRA, None, (-24, 12, 0), False, "db"),
+    (13, "compensar", CONTROL, ENTRA, None, (0, 1, 1), True, None),
+    (14, "techo", CONTROL, ENTRA, None, (0, 1, 1), True, None),
+]
+PUNTOS_CARACTER = {12.0: "Suave", 43.0: "Cálido", 75.0: "Duro", 94.0: "Clip"}
+PRESETS = {"Defecto", "Suave", "Cálido", "Duro", "Clip"}
+
+
+def leer_lv2info(texto):
+    """The header's fields and each port's, as {field: [values]}; scale points apart."""
+    cabecera, puertos, actual, campo = {}, {}, None, None
+    for linea in texto.splitlines():
+        if m := re.fullmatch(r"\tPort (\d+):", linea):
+            actual = puertos.setdefault(int(m[1]), {"Scale Points": {}})
+            campo = None
+        elif m := re.fullmatch(r"\t{1,2}([A-Z][A-Za-z ]*):(?:\s+(.*))?", linea):
+            campo = m[1]
+            destino = actual if linea.startswith("\t\t") and actual is not None else cabecera
+            destino.setdefault(campo, [])
+            if m[2]:
+                destino[campo].append(m[2].strip())
+        elif m := re.fullmatch(r'\t\t\t(\S+) = "(.*)"', linea):
+            actual["Scale Points"][float(m[1])] = m[2]
+        elif linea.strip() and campo is not None:  # a field's further values
+            (actual if linea.startswith("\t\t") and actual is not None else cabecera)[campo].append(linea.strip())
+    return cabecera, puertos
+
+
+def leer_tripletas(texto):
+    termino = r'(<[^>]*>|_:\S+|"(?:[^"\\]|\\.)*"(?:\^\^<[^>]*>|@\S+)?)'
+    tripletas = []
+    for linea in texto.splitlines():
+        if m := re.fullmatch(rf"{termino} {termino} {termino} \.", linea.strip()):
+            tripletas.append(tuple(t[1:-1] if t.startswith("<") else t for t in m.groups()))
+    return tripletas
+
+
+def main():
+    cabecera, puertos = leer_lv2info(open(sys.argv[1], encoding="utf-8").read())
+    tripletas = leer_tripletas(open(sys.argv[2], encoding="utf-8").read())
+    fallos = []
+
+    def mal(texto):
+        fallos.append(texto)
+
+    clases = {o for s, p, o in tripletas if p == "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"
+              and not s.startswith("_:")}
+    if LV2 + "DistortionPlugin" not in clases:
+        mal(f"the plug-in is not a lv2:DistortionPlugin: {sorted(clases)}")
+    if cabecera.get("Name") != ["Fervox 808"]:
+        mal(f"name: {cabecera.get('Name')}")
+    if cabecera.get("Has latency") != ["yes, reported by port 5"]:
+        mal(f"latency: {cabecera.get('Has latency')}")
+    if cabecera.get("Required Features"):
+        mal(f"required features: {cabecera['Required Features']}")
+    if LV2 + "hardRTCapable" not in cabecera.get("Optional Features", []):
+        mal(f"not hard real-time capable: {cabecera.get('Optional Features')}")
+    if set(cabecera.get("Presets", [])) != PRESETS:
+        mal(f"presets: {cabecera.get('Presets')}")
+
+    if sorted(puertos) != [p[0] for p in PUERTOS]:
+        mal(f"ports {sorted(puertos)}, expected 0 to {len(PUERTOS) - 1}")
+
+    # Units by symbol, from the description's port nodes.
+    simbolo_de = {s: o.strip('"') for s, p, o in tripletas if p == LV2 + "symbol"}
+    unidades = {simbolo_de[s]: o.removeprefix(UNITS) for s, p, o in tripletas
+                if p == UNITS + "unit" and s in simbolo_de}
+
+    for indice, simbolo, clase, sentido, designacion, rango, conmutado, unidad in PUERTOS:
+        visto = puertos.get(indice)
+        if visto is None:
+            continue
+        nombre = f"port {indice} ({simbolo})"
+        if visto.get("Symbol") != [simbolo]:
+            mal(f"{nombre}: symbol {visto.get('Symbol')}")
+        tipos = {t.removeprefix(LV2) for t in visto.get("Type", [])}
+        if tipos != {clase, sentido}:
+            mal(f"{nombre}: types {sorted(tipos)}")
+        if designacion is not SIN_MIRAR and visto.get("Designation", [None]) != [designacion]:
+            mal(f"{nombre}: designation {visto.get('Designation')}, expected {designacion}")
+        if rango is not SIN_MIRAR and rango is not None:
+            leido = tuple(float(visto.get(c, ["nan"])[0]) for c in ("Minimum", "Maximum", "Default"))
+            if not all(math.isclose(a, b, abs_tol=1e-6) for a, b in zip(leido, rango)):
+                mal(f"{nombre}: minimum, maximum, default {leido}, expected {rango}")
+        propiedades = {t.removeprefix(LV2) for t in visto.get("Properties", [])}
+        if ("toggled" in propiedades) != conmutado:
+            mal(f"{nombre}: properties {sorted(propiedades)}")
+        if unidad is not SIN_MIRAR and unidades.get(simbolo) != unidad:
+            mal(f"{nombre}: unit {unidades.get(simbolo)}, expected {unidad}")
+        puntos = visto["Scale Points"]
+        esperados = PUNTOS_CARACTER if simbolo == "caracter" else {}
+        if puntos != esperados and not (conmutado and not esperados):
+            mal(f"{nombre}: scale points {puntos}, expected {esperados}")
+        print(f"{nombre}: {sorted(tipos)} {visto.get('Designation', [''])[0]} "
+              f"{[visto.get(c, ['-'])[0] for c in ('Minimum', 'Maximum', 'Default')]} "
+              f"{sorted(propiedades)} {unidades.get(simbolo, '')} {puntos or ''}")
+
+    for f in fallos:
+        print("wrong:", f)
+    sys.exit(1 if fallos else 0)
+
+
+if __name__ == "__main__":
+    main()
