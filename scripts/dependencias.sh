@@ -12,7 +12,7 @@ paquetes=(
     libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev lv2-dev lame
     xvfb xauth xdotool imagemagick
     # The LV2 hosts the tests run the bundle in, and what their checks use.
-    lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy
+    lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy ardour
 )
 # Callers may ask for more (the sanitizer builds add clang and its runtimes).
 paquetes+=("$@")
