@@ -100,11 +100,33 @@ constexpr float textoDer = 12.0f;
 } // namespace interruptor
 } // namespace
 
+namespace
+{
+// The embedded typefaces, made once for the process. The framework's glyph
+// cache keeps every typeface it has drawn with alive after its window has
+// gone, so one made per window would stay behind each time a host opens and
+// closes the window (about 90 KB a time).
+juce::Typeface::Ptr tipoUnico (const char* datos, int tamano)
+{
+    return juce::Typeface::createSystemTypefaceFor (datos, (size_t) tamano);
+}
+
+const juce::Typeface::Ptr& tipoExtraDelProceso()
+{
+    static const auto tipo = tipoUnico (BinaryData::PlusJakartaSans800_ttf, BinaryData::PlusJakartaSans800_ttfSize);
+    return tipo;
+}
+
+const juce::Typeface::Ptr& tipoNegritaDelProceso()
+{
+    static const auto tipo = tipoUnico (BinaryData::PlusJakartaSans700_ttf, BinaryData::PlusJakartaSans700_ttfSize);
+    return tipo;
+}
+} // namespace
+
 EstiloFervox::EstiloFervox()
-    : tipoExtra (juce::Typeface::createSystemTypefaceFor (BinaryData::PlusJakartaSans800_ttf,
-                                                          (size_t) BinaryData::PlusJakartaSans800_ttfSize))
-    , tipoNegrita (juce::Typeface::createSystemTypefaceFor (BinaryData::PlusJakartaSans700_ttf,
-                                                            (size_t) BinaryData::PlusJakartaSans700_ttfSize))
+    : tipoExtra (tipoExtraDelProceso())
+    , tipoNegrita (tipoNegritaDelProceso())
 {
     setColour (juce::Label::textColourId, col::tinta);
     setColour (juce::TooltipWindow::backgroundColourId, col::oscuro);
