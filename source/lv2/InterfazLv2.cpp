@@ -13,6 +13,7 @@
 #include <lv2/ui/ui.h>
 
 #include <cstring>
+#include <vector>
 
 namespace fervox::lv2
 {
@@ -58,6 +59,11 @@ public:
 
     ~VentanaLv2() override
     {
+        // A drag still under way when the window closes ends its gesture, so
+        // the host does not keep the control touched.
+        for (int k = 0; k < instancia.numParametros(); ++k)
+            if (tocando[(size_t) k])
+                instancia.parametro (k).endChangeGesture();
         for (int k = 0; k < instancia.numParametros(); ++k)
             instancia.parametro (k).removeListener (this);
         if (editor != nullptr)
@@ -101,13 +107,17 @@ private:
 
     void parameterGestureChanged (int indice, bool empieza) override
     {
-        if (delaVentana() && anfitrion.tocar != nullptr)
+        if (!delaVentana())
+            return;
+        tocando[(size_t) indice] = empieza;
+        if (anfitrion.tocar != nullptr)
             anfitrion.tocar->touch (anfitrion.tocar->handle, primerParametro + (std::uint32_t) indice, empieza);
     }
 
     InstanciaLv2& instancia;
     const Anfitrion anfitrion;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::vector<bool> tocando = std::vector<bool> ((size_t) instancia.numParametros()); // gestures under way
     bool aplicandoDelAnfitrion = false;
 };
 
@@ -125,7 +135,9 @@ LV2UI_Handle instanciar (const LV2UI_Descriptor*, const char*, const char*, LV2U
 {
     auto* instancia = static_cast<InstanciaLv2*> (const_cast<void*> (funcion (funciones, LV2_INSTANCE_ACCESS_URI)));
     auto* padre = const_cast<void*> (funcion (funciones, LV2_UI__parent));
-    if (instancia == nullptr || padre == nullptr || escribir == nullptr || widget == nullptr)
+    // One window per instance: the processor has one editor at a time.
+    if (instancia == nullptr || padre == nullptr || escribir == nullptr || widget == nullptr ||
+        instancia->procesador().getActiveEditor() != nullptr)
         return nullptr;
 
     auto interfaz = std::make_unique<Interfaz>();
