@@ -8,7 +8,7 @@ paquetes=(
     juce-modules-source juce-tools
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxtst-dev
     libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev lv2-dev lame
     xvfb xauth xdotool imagemagick
     # The LV2 hosts the tests run the bundle in, and what their checks use.

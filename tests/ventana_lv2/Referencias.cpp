@@ -1,0 +1,101 @@
+#include "Referencias.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+extern char** environ;
+
+namespace ventana_lv2
+{
+Referencias::Referencias (std::string programa, std::string carpetaReferencias, std::string carpetaTrabajo)
+    : instantanea (std::move (programa))
+    , referencias (std::move (carpetaReferencias))
+    , trabajo (std::move (carpetaTrabajo))
+{
+}
+
+namespace
+{
+// The clock as fervox-snapshot's --time takes it.
+std::string reloj (int pasos)
+{
+    char texto[32];
+    std::snprintf (texto, sizeof texto, "%d.%d", pasos / 10, pasos % 10);
+    return texto;
+}
+
+bool ejecutar (const std::vector<std::string>& argumentos)
+{
+    std::vector<char*> argv;
+    for (const auto& a : argumentos)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    pid_t pid = 0;
+    if (posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int estado = 0;
+    return waitpid (pid, &estado, 0) == pid && WIFEXITED (estado) && WEXITSTATUS (estado) == 0;
+}
+} // namespace
+
+bool Referencias::esDeReferencia (const std::vector<std::string>& ajustes, int pasos)
+{
+    return ajustes.empty() && pasos == 0;
+}
+
+std::string Referencias::archivo (const std::vector<std::string>& ajustes, int escala, int pasos) const
+{
+    if (esDeReferencia (ajustes, pasos))
+        return referencias + "/defecto-" + std::to_string (escala) + ".png";
+    std::string nombre = "instantanea";
+    for (const auto& a : ajustes)
+        nombre += "_" + a;
+    return trabajo + "/" + nombre + "_x" + std::to_string (escala) + "_t" + reloj (pasos) + ".png";
+}
+
+const Imagen& Referencias::de (const std::vector<std::string>& ajustes, int escala, int pasos)
+{
+    const auto ruta = archivo (ajustes, escala, pasos);
+    if (const auto hecha = hechas.find (ruta); hecha != hechas.end())
+        return hecha->second;
+
+    if (!esDeReferencia (ajustes, pasos))
+    {
+        std::vector<std::string> argumentos { instantanea, ruta,         "--scale", std::to_string (escala),
+                                              "--time",    reloj (pasos) };
+        for (const auto& a : ajustes)
+        {
+            argumentos.push_back ("--set");
+            argumentos.push_back (a);
+        }
+        if (!ejecutar (argumentos))
+            std::cerr << "fervox-snapshot failed for " << ruta << "\n";
+    }
+    std::string error;
+    auto imagen = leerPng (ruta, error);
+    if (!error.empty())
+        std::cerr << error << "\n";
+    return hechas[ruta] = std::move (imagen);
+}
+
+Referencias::Coincidencia Referencias::buscar (const Imagen& captura, const std::vector<std::string>& ajustes,
+                                               int escala, int desde, int hasta)
+{
+    Coincidencia mejor;
+    for (int pasos = desde; pasos <= hasta; ++pasos)
+    {
+        Coincidencia esta { pasos, comparar (captura, de (ajustes, escala, pasos)), archivo (ajustes, escala, pasos) };
+        if (esta.diferencia.dentroDeTolerancia())
+            return esta;
+        const auto& d = esta.diferencia;
+        if (mejor.pasos < 0 || d.fuera < mejor.diferencia.fuera ||
+            (d.fuera == mejor.diferencia.fuera && d.peor < mejor.diferencia.peor))
+            mejor = std::move (esta);
+    }
+    return mejor;
+}
+} // namespace ventana_lv2

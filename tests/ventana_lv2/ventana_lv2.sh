@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The plug-in's window as an LV2 X11 UI in the test's own host
+# (fervox-ventana-lv2), on a virtual X server of its own: its pixels against
+# tests/ventana's reference pictures and fervox-snapshot's, the drive knob
+# dragged with XTest, controls changed by the host, and the window opened and
+# closed while the audio runs. The captures are left in capturas/ beside the
+# host program, with the snapshots they were compared with.
+#
+#   ventana_lv2.sh BUILD_FOLDER [HOST_PROGRAM]
+#
+# The bundle is the one of configuration FERVOX_CONFIGURACION (default: the
+# build folder's CMAKE_BUILD_TYPE, or Release).
+set -euo pipefail
+
+if [ -z "${FERVOX_EN_XVFB:-}" ]; then
+    # Room for the window at scale 2 (1800 x 960) and for drags past its edges.
+    FERVOX_EN_XVFB=1 exec xvfb-run -a -s "-screen 0 2000x1200x24" "$0" "$@"
+fi
+
+aqui="$(cd "$(dirname "$0")" && pwd)"
+build="$(cd "$1" && pwd)"
+programa="${2:-$build/tests/ventana_lv2/fervox-ventana-lv2}"
+tipo="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
+bundle="$build/Fervox808_artefacts/${FERVOX_CONFIGURACION:-${tipo:-Release}}/LV2/Fervox 808.lv2"
+instantanea="$build/tools/snapshot/fervox-snapshot"
+capturas="$(dirname "$programa")/capturas"
+
+test -x "$programa" || { echo "no host program at $programa" >&2; exit 1; }
+test -f "$bundle/manifest.ttl" || { echo "no LV2 bundle at $bundle" >&2; exit 1; }
+test -x "$instantanea" || { echo "no fervox-snapshot at $instantanea" >&2; exit 1; }
+
+rm -rf "$capturas"
+exec "$programa" --bundle "$bundle" --instantanea "$instantanea" --referencias "$aqui/../ventana" \
+    --capturas "$capturas"
