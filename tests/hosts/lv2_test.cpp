@@ -250,4 +250,25 @@ TEST (Lv2, ProcessesAWavFileWithTheReportedDelay)
         EXPECT_NEAR (canal[click + anfitrion::latencia], 1.0f, 1e-3f);
     }
 }
+
+TEST (Lv2, NonFiniteControlValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
+{
+    // Through the framework's LV2 host, which writes what it is sent into the
+    // control ports as they are.
+    struct Instancia
+    {
+        std::unique_ptr<juce::AudioPluginInstance> p = cargar (48000.0, 256);
+        void fijar (int indice, float normalizado)
+        {
+            porNombre (*p, tabla[indice].nombre)->setValueNotifyingHost (normalizado);
+        }
+        void procesar (std::vector<std::vector<float>>& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
+    };
+    anfitrion::sonidoComoElGemelo (
+        []
+        {
+            auto i = std::make_unique<Instancia>();
+            return i->p != nullptr ? std::move (i) : nullptr;
+        });
+}
 } // namespace
