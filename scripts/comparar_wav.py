@@ -7,36 +7,17 @@ Prints each file's largest sample difference in dB of full scale, and fails
 when a file is missing on either side, when the lengths or formats differ, or
 when a difference is above LIMIT_DB.
 """
-import array
 import math
 import pathlib
-import struct
 import sys
+
+import wav  # beside this script
 
 
 def muestras(ruta):
-    datos = ruta.read_bytes()
-    if datos[:4] != b"RIFF" or datos[8:12] != b"WAVE":
-        raise ValueError(f"{ruta} is not a WAV file")
-    formato, pos = None, 12
-    while pos + 8 <= len(datos):
-        nombre, tamano = datos[pos:pos + 4], struct.unpack_from("<I", datos, pos + 4)[0]
-        cuerpo = datos[pos + 8:pos + 8 + tamano]
-        if nombre == b"fmt ":
-            etiqueta, canales, _, _, _, bits = struct.unpack_from("<HHIIHH", cuerpo)
-            if etiqueta == 0xFFFE:  # extensible: the real tag opens the sub-format
-                etiqueta = struct.unpack_from("<H", cuerpo, 24)[0]
-            formato = (etiqueta, canales, bits)
-        elif nombre == b"data":
-            if formato is None or formato[0] != 3 or formato[2] != 32:
-                raise ValueError(f"{ruta} is not 32-bit float: {formato}")
-            valores = array.array("f")
-            valores.frombytes(cuerpo[:len(cuerpo) // 4 * 4])
-            if sys.byteorder != "little":
-                valores.byteswap()
-            return formato, valores
-        pos += 8 + tamano + (tamano & 1)
-    raise ValueError(f"{ruta} has no data")
+    """((rate, channels), interleaved samples) of a 32-bit float WAV file."""
+    frecuencia, canales, valores = wav.leer(ruta)
+    return (frecuencia, canales), valores
 
 
 def main():

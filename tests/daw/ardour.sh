@@ -27,6 +27,7 @@ export FERVOX_LV2_URI="${FERVOX_LV2_URI:-https://tremalith.studio/plugins/fervox
 render="$build/tools/render/fervox-render"
 python=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1 # nothing left beside the scripts
+export PYTHONPATH="$aqui/../../scripts" # the project's one WAV reader, wav.py
 
 DEFECTO="drive=12 caracter=55 mezcla=100 salida=0 compensar=1 techo=1"
 # name, settings in the parameters' own units: between them every parameter away from its default

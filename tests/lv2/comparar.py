@@ -15,32 +15,21 @@ at which the two would agree best, to tell a misalignment from another fault.
 """
 import math
 import pathlib
-import struct
 import sys
 
 import numpy as np
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+import wav  # noqa: E402  (the project's one WAV reader, in scripts/)
+
 
 def leer(ruta):
-    datos = pathlib.Path(ruta).read_bytes()
-    if datos[:4] != b"RIFF" or datos[8:12] != b"WAVE":
-        raise SystemExit(f"{ruta} is not a WAV file")
-    formato, pos = None, 12
-    while pos + 8 <= len(datos):
-        nombre, tamano = datos[pos:pos + 4], struct.unpack_from("<I", datos, pos + 4)[0]
-        cuerpo = datos[pos + 8:pos + 8 + tamano]
-        if nombre == b"fmt ":
-            etiqueta, canales, tasa, _, _, bits = struct.unpack_from("<HHIIHH", cuerpo)
-            if etiqueta == 0xFFFE:  # extensible: the real tag opens the sub-format
-                etiqueta = struct.unpack_from("<H", cuerpo, 24)[0]
-            formato = (etiqueta, canales, tasa, bits)
-        elif nombre == b"data":
-            if formato is None or formato[0] != 3 or formato[3] != 32:
-                raise SystemExit(f"{ruta} is not 32-bit float: {formato}")
-            muestras = np.frombuffer(cuerpo[:len(cuerpo) // 4 * 4], dtype="<f4").astype(np.float64)
-            return formato, muestras.reshape(-1, formato[1])
-        pos += 8 + tamano + (tamano & 1)
-    raise SystemExit(f"{ruta} has no data")
+    """((rate, channels), samples as frames x channels) of a 32-bit float WAV file."""
+    try:
+        frecuencia, canales, valores = wav.leer(ruta)
+    except ValueError as e:
+        raise SystemExit(str(e)) from e
+    return (frecuencia, canales), np.asarray(valores, dtype=np.float64).reshape(-1, canales)
 
 
 def db(x):
