@@ -15,6 +15,7 @@
 //   fervox-pintura-bench --benchmark_filter=PrimeraPintura/escala:2 --benchmark_min_time=1e-9
 
 #include "editor/Editor.h"
+#include "editor/Vocabulario.h"
 #include "processor/Procesador.h"
 
 #include <benchmark/benchmark.h>
@@ -24,8 +25,9 @@
 
 namespace
 {
-const juce::Rectangle<int> ventana { 0, 0, 900, 480 };
-const juce::Rectangle<int> zonaMedidor { 624, 262, 222, 132 }; // the meter screen grown by 2
+const juce::Rectangle<int> ventana = fervox::lienzo.toNearestInt();
+const juce::Rectangle<int> zonaMedidor =
+    fervox::pantallaMedidor.toNearestInt().expanded (2); // as the timer repaints it
 constexpr double pasoReloj = 0.1;
 constexpr double ciclosPorSegundo = 10.0; // the timer's 30 ticks a second are ten cycles of three
 
@@ -34,8 +36,8 @@ struct Banco
 {
     explicit Banco (float escalaPantalla)
         : escala (escalaPantalla)
-        , imagen (juce::Image::RGB, juce::roundToInt (900.0f * escalaPantalla),
-                  juce::roundToInt (480.0f * escalaPantalla), true)
+        , imagen (juce::Image::RGB, juce::roundToInt (fervox::lienzo.getWidth() * escalaPantalla),
+                  juce::roundToInt (fervox::lienzo.getHeight() * escalaPantalla), true)
     {
         procesador.nivelEntrada.store (0.5f);
         procesador.nivelSalida.store (0.7f);

@@ -24,8 +24,6 @@ using namespace fervox;
 
 namespace
 {
-const juce::Rectangle<float> lienzo { 0.0f, 0.0f, 900.0f, 480.0f };
-
 // The backdrop is drawn at a sixth of the canvas in each direction; stretching it blurs the glows.
 constexpr int anchoReducido = 150;
 constexpr int altoReducido = 80;

@@ -12,8 +12,6 @@ using namespace fervox;
 
 namespace
 {
-constexpr int anchoVentana = 900;
-constexpr int altoVentana = 480;
 constexpr int frecuenciaTimer = 30;
 
 // Knobs turn through 270 degrees with the gap at the bottom (radians clockwise from twelve).
@@ -99,7 +97,7 @@ Editor::Editor (Procesador& p)
 
     addChildComponent (ayuda); // frontmost, shown only while a tip is up
 
-    setSize (anchoVentana, altoVentana);
+    setSize (lienzo.toNearestInt().getWidth(), lienzo.toNearestInt().getHeight());
     startTimerHz (frecuenciaTimer);
 }
 

@@ -29,7 +29,7 @@ constexpr float alturaInsignia = 10.5f;
 const char* const textoInsignia = "OVERSAMPLING x4  ·  FASE LINEAL";
 
 // The footer, centred on the canvas's middle whatever the web address's length.
-constexpr float centroPie = 450.0f;
+const float centroPie = lienzo.getCentreX();
 constexpr float yPie = 450.0f;
 constexpr float altoPie = 14.0f;
 constexpr float alturaPie = 9.5f;

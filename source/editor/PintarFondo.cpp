@@ -11,7 +11,6 @@ using namespace fervox;
 
 namespace
 {
-const juce::Rectangle<float> lienzo { 0.0f, 0.0f, 900.0f, 480.0f };
 const juce::Point<float> centroLienzo = lienzo.getCentre();
 
 juce::Colour tinta (juce::uint8 alfa)

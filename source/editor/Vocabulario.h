@@ -2,8 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The editor's drawing vocabulary: palette, the fixed rectangles of the
-// 900 x 480 canvas and the names of the four characters. Everything that paints
+// The editor's drawing vocabulary: palette, the canvas and the fixed rectangles
+// on it, and the names of the four characters. Everything that paints
 // uses these names and never writes the values again.
 namespace fervox
 {
@@ -21,6 +21,9 @@ inline const juce::Colour oscuro2 { 0xFF1E1E21 }; // upper end of the dark gradi
 inline const juce::Colour blanco { 0xFFF7F7F4 };  // marks on dark surfaces
 inline const juce::Colour rojo { 0xFFE5482A };    // a level at full scale
 } // namespace col
+
+// The window's fixed logical canvas, on which every size and position here stands.
+inline const juce::Rectangle<float> lienzo { 0.0f, 0.0f, 900.0f, 480.0f };
 
 // The two cards are mirror images, 40 px in from either side; each screen sits
 // 16 px inside its card and ends 16 px above the card's bottom edge.

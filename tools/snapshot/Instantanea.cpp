@@ -1,16 +1,11 @@
 #include "Instantanea.h"
 
 #include "editor/Editor.h"
+#include "editor/Vocabulario.h"
 #include "processor/Procesador.h"
 
 namespace instantanea
 {
-namespace
-{
-constexpr int anchoVentana = 900;
-constexpr int altoVentana = 480;
-} // namespace
-
 juce::Image pintarVentana (const Opciones& o, std::string& error)
 {
     Procesador procesador;
@@ -33,8 +28,8 @@ juce::Image pintarVentana (const Opciones& o, std::string& error)
     editor.ponerReloj (o.segundos);
 
     const auto escala = (float) o.escala;
-    juce::Image imagen (juce::Image::RGB, juce::roundToInt (anchoVentana * escala),
-                        juce::roundToInt (altoVentana * escala), true);
+    juce::Image imagen (juce::Image::RGB, juce::roundToInt (fervox::lienzo.getWidth() * escala),
+                        juce::roundToInt (fervox::lienzo.getHeight() * escala), true);
     juce::Graphics g (imagen);
     g.addTransform (juce::AffineTransform::scale (escala));
     editor.paintEntireComponent (g, true);
