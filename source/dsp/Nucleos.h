@@ -32,7 +32,7 @@ struct Funciones
     void (*primerOrden) (const float* u, float* y, int n, const primerorden::Tabla& t, double& estado) noexcept;
 
     // The per-sample stages around the oversampled core (see Terminacion.h);
-    // terminar takes null seco and w for a fully wet mix, null ganancia for
+    // terminar takes null seco and humedad for a fully wet mix, null ganancia for
     // unity. Both return their block's peak with each sample weighted by caida.
     float (*limpiar) (float* x, float* copia, int n, const float* caida) noexcept;
     // The loudness compensation's level detectors and gain (see Terminacion.h).
@@ -40,9 +40,9 @@ struct Funciones
     void (*seguirObjetivo) (const float* e, const float* h, float* g, int n, float minimo, float maximo,
                             const primerorden::Tabla& t, double& distancia, float& anterior) noexcept;
     void (*escalones) (float* valores, int n, float desde, float paso, int primero) noexcept;
-    float (*terminar) (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
-                       const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
-                       const float* caida) noexcept;
+    float (*terminar) (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n,
+                       float* u, const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
+                       bool techo, const float* caida) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

@@ -207,7 +207,7 @@ struct Acabado
 };
 
 template <typename V, bool conSeco, bool conGanancia>
-float terminarCon (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
+float terminarCon (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n, float* u,
                    const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
                    const float* caida) noexcept
 {
@@ -216,8 +216,8 @@ float terminarCon (float* humedo, const float* seco, const float* w, const float
     {
         using T = decltype (cargar (humedo));
         if constexpr (conSeco)
-            return cargar (humedo + i) * cargar (w + i) * cargar (compensacion + i) +
-                   cargar (seco + i) * (T::uno (1.0f) - cargar (w + i));
+            return cargar (humedo + i) * cargar (humedad + i) * cargar (compensacion + i) +
+                   cargar (seco + i) * (T::uno (1.0f) - cargar (humedad + i));
         else
             return cargar (humedo + i) * cargar (compensacion + i);
     };
@@ -248,7 +248,7 @@ float terminarCon (float* humedo, const float* seco, const float* w, const float
     return std::max (mayor (acabado.pico), acabado.picoCola);
 }
 
-// The parallel mix x = humedo w compensacion + seco (1 - w), then the DC
+// The parallel mix x = humedo * humedad * compensacion + seco * (1 - humedad), then the DC
 // blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
 // techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
 // the blocker's memory is xPrevio and yPrevio. Returns the output's peak,
@@ -256,28 +256,28 @@ float terminarCon (float* humedo, const float* seco, const float* w, const float
 // Two passes: the mixed differences, then the recursion with everything after
 // it applied to each vector as it comes out.
 //
-// The plug-in's defaults have their own paths: seco and w null for a mix held
+// The plug-in's defaults have their own paths: seco and humedad null for a mix held
 // fully wet (x = humedo compensacion), ganancia null for a unity output gain.
-// They give the numbers the full expression gives with w = 1 and a gain of 1,
+// They give the numbers the full expression gives with humedad = 1 and a gain of 1,
 // whose extra terms are exact zeros and ones.
 template <typename V>
-float terminar (float* humedo, const float* seco, const float* w, const float* compensacion, int n, float* u,
+float terminar (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n, float* u,
                 const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
                 const float* caida) noexcept
 {
     if (n <= 0)
         return 0.0f;
-    const bool conSeco = seco != nullptr && w != nullptr;
+    const bool conSeco = seco != nullptr && humedad != nullptr;
     if (conSeco && ganancia != nullptr)
-        return terminarCon<V, true, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
-                                           caida);
+        return terminarCon<V, true, true> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
+                                           techo, caida);
     if (conSeco)
-        return terminarCon<V, true, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
-                                            caida);
+        return terminarCon<V, true, false> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
+                                            techo, caida);
     if (ganancia != nullptr)
-        return terminarCon<V, false, true> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
-                                            caida);
-    return terminarCon<V, false, false> (humedo, seco, w, compensacion, n, u, dc, xPrevio, yPrevio, ganancia, techo,
-                                         caida);
+        return terminarCon<V, false, true> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
+                                            techo, caida);
+    return terminarCon<V, false, false> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
+                                         techo, caida);
 }
 } // namespace fervox::terminacion

@@ -113,12 +113,12 @@ void Editor::pintarCurva (juce::Graphics& g)
     g.fillPath (discontinua);
 
     const float ganancia = juce::Decibels::decibelsToGain (valorParametro (idParam::drive));
-    const float mezcla = valorParametro (idParam::caracter) / 100.0f;
+    const float caracter = valorParametro (idParam::caracter) / 100.0f;
     juce::Path curva;
     for (int i = 0; i <= segmentosCurva; ++i)
     {
         const float x = 2.0f * (float) i / (float) segmentosCurva - 1.0f;
-        const float y = juce::jlimit (-1.0f, 1.0f, curvaCaracter (ganancia * x, mezcla));
+        const float y = juce::jlimit (-1.0f, 1.0f, curvaCaracter (ganancia * x, caracter));
         const juce::Point<float> punto { area.getX() + (x + 1.0f) / 2.0f * area.getWidth(),
                                          area.getBottom() - (y + 1.0f) / 2.0f * area.getHeight() };
         if (i == 0)

@@ -267,7 +267,7 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& a
     // terms: the kernel's short paths give the same numbers.
     const bool todoHumedo = filaFija[filaMezcla] == 1.0f;
     const bool gananciaUnidad = filaFija[filaSalida] == 1.0f;
-    const float* const w = todoHumedo ? nullptr : rampaTramo.getReadPointer (filaMezcla);
+    const float* const humedad = todoHumedo ? nullptr : rampaTramo.getReadPointer (filaMezcla);
     const float* const gSalida = gananciaUnidad ? nullptr : rampaTramo.getReadPointer (filaSalida);
     const float* const gComp = rampaTramo.getReadPointer (filaCompensacion);
     float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
@@ -275,9 +275,9 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& a
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
         const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
-        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, w, gComp, muestras, diferencias, tablaDc,
-                                             dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch], gSalida,
-                                             ajustes.techo, caidaDelTramo (muestras));
+        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, humedad, gComp, muestras, diferencias,
+                                             tablaDc, dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
+                                             gSalida, ajustes.techo, caidaDelTramo (muestras));
         if (ch < presentes)
             picoSalida = std::max (picoSalida, pico);
         avanzarSeco (ch, muestras);

@@ -198,9 +198,9 @@ struct Final
     float xPrevio = 0.0f;
     double yPrevio = 0.0;
 
-    float pasar (float humedo, float seco, float w, float comp, float c, float g, bool techo)
+    float pasar (float humedo, float seco, float humedad, float comp, float c, float g, bool techo)
     {
-        const float x = humedo * w * comp + seco * (1.0f - w);
+        const float x = humedo * humedad * comp + seco * (1.0f - humedad);
         yPrevio = c * yPrevio + (double) (x - xPrevio);
         xPrevio = x;
         const auto salida = (float) (yPrevio * g);
@@ -230,12 +230,12 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                               (techo ? ", with ceiling" : ", without ceiling"));
                 constexpr int total = 700;
                 auto humedo = ruido (total, 1), seco = ruido (total, 2);
-                std::vector<float> w ((size_t) total), comp ((size_t) total), g ((size_t) total),
+                std::vector<float> humedad ((size_t) total), comp ((size_t) total), g ((size_t) total),
                     caida ((size_t) total);
                 for (size_t i = 0; i < (size_t) total; ++i)
                 {
                     caida[i] = 0.25f + 0.75f * (float) (i % 97) / 96; // the peak's weights
-                    w[i] = camino.todoHumedo ? 1.0f : (float) i / total;
+                    humedad[i] = camino.todoHumedo ? 1.0f : (float) i / total;
                     comp[i] = 0.5f + (float) i / total;
                     g[i] = camino.gananciaUnidad ? 1.0f
                                                  : 3.0f - 2.0f * (float) i / total; // a hot start, so the ceiling acts
@@ -244,7 +244,7 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                 Final referencia;
                 std::vector<float> esperada ((size_t) total);
                 for (size_t i = 0; i < (size_t) total; ++i)
-                    esperada[i] = referencia.pasar (humedo[i], seco[i], w[i], comp[i], c, g[i], techo);
+                    esperada[i] = referencia.pasar (humedo[i], seco[i], humedad[i], comp[i], c, g[i], techo);
 
                 // Blocks of uneven sizes carry the blocker's memory across.
                 std::vector<float> u ((size_t) total);
@@ -255,9 +255,9 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                 {
                     float* h = humedo.data() + i;
                     const float* s = camino.todoHumedo ? nullptr : seco.data() + i;
-                    const float* wi = camino.todoHumedo ? nullptr : w.data() + i;
+                    const float* hi = camino.todoHumedo ? nullptr : humedad.data() + i;
                     const float* gi = camino.gananciaUnidad ? nullptr : g.data() + i;
-                    const float pico = k->terminar (h, s, wi, comp.data() + i, bloque, u.data(), tabla, xPrevio,
+                    const float pico = k->terminar (h, s, hi, comp.data() + i, bloque, u.data(), tabla, xPrevio,
                                                     yPrevio, gi, techo, caida.data() + i);
                     float picoEsperado = 0.0f;
                     for (int j = 0; j < bloque; ++j)
