@@ -75,9 +75,9 @@ TEST (Vocabulario, CharacterBandsAndNames)
     for (const auto& b : bandas)
         EXPECT_EQ (fervox::indiceCaracter (b.caracter), b.indice) << b.caracter;
 
-    EXPECT_EQ (fervox::texto (fervox::nombresCaracter[1]).length(), 6); // "Cálido", the accent one character
-    EXPECT_EQ (fervox::texto (fervox::mayusculasCaracter[1]).length(), 6);
-    EXPECT_EQ (fervox::texto (fervox::mayusculasCaracter[1])[1], (juce::juce_wchar) 0xC1); // Á
+    EXPECT_EQ (fervox::texto (fervox::caracteres[1].nombre).length(), 6); // "Cálido", the accent one character
+    EXPECT_EQ (fervox::texto (fervox::caracteres[1].mayusculas).length(), 6);
+    EXPECT_EQ (fervox::texto (fervox::caracteres[1].mayusculas)[1], (juce::juce_wchar) 0xC1); // Á
 }
 
 TEST (Vocabulario, CardsMirrorEachOtherAndScreensSitInside)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 using namespace fervox;
 
@@ -22,7 +23,6 @@ const float anguloFin = juce::MathConstants<float>::pi * 2.75f;
 constexpr float yCeldas = 240.0f;
 constexpr float altoCeldas = 30.0f;
 constexpr float separacionCeldas = 6.0f;
-constexpr int numCaracteres = 4;
 
 // Meter scale: -48 dB and below is an empty bar, 0 dB and above a full one.
 constexpr float sueloDb = -60.0f;
@@ -33,13 +33,6 @@ constexpr int ticksPorFotograma = 3; // a full repaint and a backdrop step every
 constexpr double pasoTiempo = 0.1;
 constexpr int margenMedidor = 2;
 constexpr int ticksParaAsentar = 200; // a falling bar is within 1e-9 of its rest after this many
-
-const char* const ayudaDrive = "Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial.";
-const char* const ayudaCaracter = "De Suave (redondo) a Clip (corte seco y agresivo).";
-const char* const ayudaMezcla = "Saturación en paralelo. Al 100 % solo suena lo saturado.";
-const char* const ayudaCompensar =
-    "Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor».";
-const char* const ayudaTecho = "Corte final: la salida nunca pasa de 0 dBFS.";
 
 float posicionMedidor (float nivel)
 {
@@ -57,6 +50,11 @@ struct PintadoEnLaCapaViva : juce::CachedComponentImage
     void releaseResources() override {}
 };
 
+juce::String ayudaDe (const DescripcionParametro& d)
+{
+    return d.ayuda != nullptr ? texto (d.ayuda) : juce::String();
+}
+
 void suavizar (float& medidor, float objetivo)
 {
     medidor += (objetivo - medidor) * (objetivo > medidor ? subida : caida);
@@ -72,28 +70,21 @@ Editor::Editor (Procesador& p)
     logo = juce::ImageCache::getFromMemory (BinaryData::fervox808_png, BinaryData::fervox808_pngSize);
     addAndMakeVisible (enlaceLogo);
 
-    namespace id = idParam;
-    prepararMando (mandoDrive, id::drive);
-    prepararMando (mandoCaracter, id::caracter);
-    prepararMando (mandoMezcla, id::mezcla);
-    prepararMando (mandoSalida, id::salida);
+    prepararMando (mandoDrive, param::drive);
+    prepararMando (mandoCaracter, param::caracter);
+    prepararMando (mandoMezcla, param::mezcla);
+    prepararMando (mandoSalida, param::salida);
     mandoDrive.slider.setComponentID ("heroe");
 
-    mandoDrive.slider.setTooltip (texto (ayudaDrive));
-    mandoCaracter.slider.setTooltip (texto (ayudaCaracter));
-    mandoMezcla.slider.setTooltip (texto (ayudaMezcla));
-
-    for (auto* boton : { &botonCompensar, &botonTecho })
+    using AdjuntoBoton = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    for (auto [boton, adjunto, parametro] : { std::tuple (&botonCompensar, &adjuntoCompensar, &param::compensar),
+                                              std::tuple (&botonTecho, &adjuntoTecho, &param::techo) })
     {
         boton->setBufferedToImage (true); // redrawn when it changes, copied on every other repaint
+        boton->setTooltip (ayudaDe (*parametro));
+        *adjunto = std::make_unique<AdjuntoBoton> (procesador.parametros, parametro->id, *boton);
         addAndMakeVisible (boton);
     }
-    botonCompensar.setTooltip (texto (ayudaCompensar));
-    botonTecho.setTooltip (texto (ayudaTecho));
-
-    using AdjuntoBoton = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    adjuntoCompensar = std::make_unique<AdjuntoBoton> (procesador.parametros, id::compensar, botonCompensar);
-    adjuntoTecho = std::make_unique<AdjuntoBoton> (procesador.parametros, id::techo, botonTecho);
 
     addChildComponent (ayuda); // frontmost, shown only while a tip is up
 
@@ -106,9 +97,11 @@ Editor::~Editor()
     setLookAndFeel (nullptr);
 }
 
-void Editor::prepararMando (Mando& m, const juce::String& idParametro)
+void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
 {
+    const juce::String idParametro = descripcion.id;
     auto& s = m.slider;
+    s.setTooltip (ayudaDe (descripcion));
     s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     s.setRotaryParameters (anguloInicio, anguloFin, true);
@@ -129,13 +122,12 @@ void Editor::resized()
     const float anchoLogo = logo.isValid() ? (float) logo.getWidth() * altoLogo / (float) logo.getHeight() : 0.0f;
     enlaceLogo.setBounds (juce::Rectangle<float> (xLogo, yLogo, anchoLogo, altoLogo).getSmallestIntegerContainer());
 
-    botonCompensar.setBounds (622, 26, 136, 40);
-    botonTecho.setBounds (762, 26, 116, 40);
-
-    mandoDrive.slider.setBounds (318, 130, 264, 264); // centred on the canvas
-    mandoCaracter.slider.setBounds (58, 146, 82, 82); // inside tarjetaIzq
-    mandoMezcla.slider.setBounds (634, 140, 78, 78);  // inside tarjetaDer
-    mandoSalida.slider.setBounds (758, 140, 78, 78);
+    botonCompensar.setBounds (botonCompensarZona);
+    botonTecho.setBounds (botonTechoZona);
+    mandoDrive.slider.setBounds (mandoDriveZona);
+    mandoCaracter.slider.setBounds (mandoCaracterZona);
+    mandoMezcla.slider.setBounds (mandoMezclaZona);
+    mandoSalida.slider.setBounds (mandoSalidaZona);
 }
 
 float Editor::valorParametro (const char* id) const
@@ -161,7 +153,7 @@ void Editor::mouseUp (const juce::MouseEvent& e)
         if (celdaCaracter (i).contains (e.position))
         {
             parametro->beginChangeGesture();
-            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valoresCaracter[i]));
+            parametro->setValueNotifyingHost (parametro->convertTo0to1 (caracteres[i].valor));
             parametro->endChangeGesture();
         }
     }

@@ -3,6 +3,7 @@
 #include "EstiloFervox.h"
 #include "Lecturas.h"
 #include "Primitivas.h"
+#include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -58,7 +59,7 @@ public:
 
 private:
     void timerCallback() override;
-    void prepararMando (Mando&, const juce::String& idParametro);
+    void prepararMando (Mando&, const fervox::DescripcionParametro&);
 
     // Painting, in layers (Capas.cpp): the static layer at the display's physical
     // resolution, the animated backdrop drawn small and stretched, the live layer (the

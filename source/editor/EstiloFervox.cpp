@@ -54,8 +54,8 @@ constexpr float brilloArco = 0.75f;
 constexpr float marcaExterior = 40.0f; // ticks run from R - 40 in to R - 46
 constexpr float marcaInterior = 46.0f;
 constexpr float grosorMarca = 2.0f;
-constexpr int intervalos = 6; // ticks at drive 0, 5, ... 30
-constexpr double pasoMarca = 5.0;
+constexpr double pasoMarca = 5.0; // a tick every 5 dB of drive, both ends included
+constexpr int intervalos = (int) ((fervox::param::drive.maximo - fervox::param::drive.minimo) / pasoMarca);
 constexpr float minimoArco = 0.002f; // below this position the value arc is not drawn
 constexpr float halo = 26.0f;        // pointer diameters
 constexpr float punto = 13.0f;
@@ -218,7 +218,7 @@ void EstiloFervox::dibujarHeroe (juce::Graphics& g, juce::Rectangle<float> caja,
     for (int k = 0; k <= intervalos; ++k)
     {
         const float a = inicio + ((float) k / (float) intervalos) * (fin - inicio);
-        const bool encendida = valor + 0.01 >= pasoMarca * k;
+        const bool encendida = valor + 0.01 >= fervox::param::drive.minimo + pasoMarca * k;
         g.setColour (blancoAlfa (encendida ? 115 : 41));
         g.drawLine (
             { c.getPointOnCircumference (R - marcaExterior, a), c.getPointOnCircumference (R - marcaInterior, a) },

@@ -65,7 +65,7 @@ bool picoAlTope (float pico)
 
 juce::String rotuloSaturacion (float caracter)
 {
-    return texto ("SATURACIÓN · ") + texto (mayusculasCaracter[indiceCaracter (caracter)]);
+    return texto ("SATURACIÓN · ") + texto (caracteres[indiceCaracter (caracter)].mayusculas);
 }
 
 juce::String pie (const juce::String& web)

@@ -15,7 +15,6 @@ using namespace fervox;
 
 namespace
 {
-constexpr int numCaracteres = 4;
 
 // The character buttons' glass and names.
 constexpr float intensidadBoton = 0.9f;
@@ -76,7 +75,7 @@ void Editor::pintarCaracter (juce::Graphics& g, bool estatico, bool dinamico)
         {
             g.setColour (col::tinta);
         }
-        g.drawText (texto (nombresCaracter[i]), celda, juce::Justification::centred, true);
+        g.drawText (texto (caracteres[i].nombre), celda, juce::Justification::centred, true);
     }
 
     g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
@@ -86,7 +85,7 @@ void Editor::pintarCaracter (juce::Graphics& g, bool estatico, bool dinamico)
 
     g.setColour (col::tinta);
     g.setFont (estilo.fuente (alturaNombre));
-    g.drawText (texto (nombresCaracter[actual]), cajaNombre, juce::Justification::centredLeft, true);
+    g.drawText (texto (caracteres[actual].nombre), cajaNombre, juce::Justification::centredLeft, true);
 
     g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
     g.setFont (estilo.fuenteMedia (alturaPorcentaje));

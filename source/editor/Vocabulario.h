@@ -1,10 +1,12 @@
 #pragma once
 
+#include "processor/Parametros.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The editor's drawing vocabulary: palette, the canvas and the fixed rectangles
-// on it, and the names of the four characters. Everything that paints
-// uses these names and never writes the values again.
+// on it. Everything that paints uses these names and never writes the values
+// again; the characters' names come from the parameters' table.
 namespace fervox
 {
 namespace col
@@ -32,26 +34,20 @@ inline const juce::Rectangle<float> tarjetaDer { 610.0f, 112.0f, 250.0f, 296.0f 
 inline const juce::Rectangle<float> pantallaCurva { 56.0f, 282.0f, 218.0f, 110.0f };
 inline const juce::Rectangle<float> pantallaMedidor { 626.0f, 264.0f, 218.0f, 128.0f };
 
+// The controls: the two switches at the header's right, the drive knob centred
+// on the canvas, the character knob inside the left card, mix and output inside
+// the right one.
+inline const juce::Rectangle<int> botonCompensarZona { 622, 26, 136, 40 };
+inline const juce::Rectangle<int> botonTechoZona { 762, 26, 116, 40 };
+inline const juce::Rectangle<int> mandoDriveZona { 318, 130, 264, 264 };
+inline const juce::Rectangle<int> mandoCaracterZona { 58, 146, 82, 82 };
+inline const juce::Rectangle<int> mandoMezclaZona { 634, 140, 78, 78 };
+inline const juce::Rectangle<int> mandoSalidaZona { 758, 140, 78, 78 };
+
 // The logo: drawn at this place, scaled to this height; its link covers the same area.
 inline constexpr float xLogo = 30.0f;
 inline constexpr float yLogo = 16.0f;
 inline constexpr float altoLogo = 72.0f;
-
-// UTF-8 texts, indexed by indiceCaracter(); make Strings from them with juce::CharPointer_UTF8.
-inline constexpr const char* nombresCaracter[4] = { "Suave", "Cálido", "Duro", "Clip" };
-inline constexpr const char* mayusculasCaracter[4] = { "SUAVE", "CÁLIDO", "DURO", "CLIP" };
-
-// The character named by a value of `caracter` (0 to 100): the bands end at 25, 62 and 88.
-inline int indiceCaracter (float caracter) noexcept
-{
-    if (caracter < 25.0f)
-        return 0;
-    if (caracter < 62.0f)
-        return 1;
-    if (caracter < 88.0f)
-        return 2;
-    return 3;
-}
 
 // A String from one of the editor's UTF-8 literals.
 inline juce::String texto (const char* utf8)

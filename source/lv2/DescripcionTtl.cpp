@@ -8,7 +8,6 @@
 
 #include "Puertos.h"
 #include "dsp/Compensacion.h"
-#include "editor/Vocabulario.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
@@ -71,9 +70,8 @@ struct Preset
 std::vector<Preset> presets()
 {
     std::vector<Preset> p { { "defecto", "Defecto", std::nanf ("") } };
-    const char* const fragmentos[] = { "suave", "calido", "duro", "clip" };
-    for (size_t k = 0; k < 4; ++k)
-        p.push_back ({ fragmentos[k], utf8 (fervox::nombresCaracter[k]), fervox::valoresCaracter[k] });
+    for (const auto& c : fervox::caracteres)
+        p.push_back ({ c.ascii, utf8 (c.nombre), c.valor });
     return p;
 }
 
@@ -112,16 +110,17 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
         resto << "\t\t\tlv2:portProperty lv2:integer ;\n";
     else if (r.interval > 0.0f)
         resto << "\t\t\tpprops:rangeSteps " << juce::roundToInt ((r.end - r.start) / r.interval) + 1 << " ;\n";
-    if (p.getLabel() == "dB")
+    const auto* descripcion = fervox::buscarParametro (p.getParameterID().toStdString());
+    const auto unidad = descripcion != nullptr ? descripcion->unidad : fervox::Unidad::interruptor;
+    if (unidad == fervox::Unidad::decibelios)
         resto << "\t\t\tunits:unit units:db ;\n";
-    else if (p.getLabel() == "%")
+    else if (unidad == fervox::Unidad::porcentaje)
         resto << "\t\t\tunits:unit units:pc ;\n";
     if (p.getParameterID() == fervox::idParam::caracter)
     {
         juce::StringArray puntos;
-        for (size_t k = 0; k < 4; ++k)
-            puntos.add ("[ rdfs:label " + cadena (utf8 (fervox::nombresCaracter[k])) + " ; rdf:value " +
-                        numero (fervox::valoresCaracter[k]) + " ]");
+        for (const auto& c : fervox::caracteres)
+            puntos.add ("[ rdfs:label " + cadena (utf8 (c.nombre)) + " ; rdf:value " + numero (c.valor) + " ]");
         resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
     }
     return puertoDeControl ("lv2:InputPort , lv2:ControlPort", indice, p.getParameterID(), p.getName (64), resto);

@@ -9,28 +9,35 @@ namespace
 {
 constexpr int versionParametros = 1;
 
+const char* etiqueta (fervox::Unidad unidad)
+{
+    switch (unidad)
+    {
+        case fervox::Unidad::decibelios:
+            return "dB";
+        case fervox::Unidad::porcentaje:
+            return "%";
+        case fervox::Unidad::interruptor:
+            break;
+    }
+    return "";
+}
+
+std::unique_ptr<juce::RangedAudioParameter> crearParametro (const fervox::DescripcionParametro& d)
+{
+    const juce::ParameterID id { d.id, versionParametros };
+    if (d.unidad == fervox::Unidad::interruptor)
+        return std::make_unique<fervox::InterruptorFinito> (id, d.nombre, d.defecto > 0.5f);
+    return std::make_unique<fervox::ParametroReal> (
+        id, d.nombre, juce::NormalisableRange<float> (d.minimo, d.maximo, d.paso), d.defecto,
+        juce::AudioParameterFloatAttributes().withLabel (etiqueta (d.unidad)));
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout crearParametros()
 {
-    using Rango = juce::NormalisableRange<float>;
-    using Atributos = juce::AudioParameterFloatAttributes;
-
-    auto flotante = [] (const char* id, const char* nombre, Rango rango, float defecto, const char* etiqueta)
-    {
-        return std::make_unique<fervox::ParametroReal> (juce::ParameterID { id, versionParametros }, nombre, rango,
-                                                        defecto, Atributos().withLabel (etiqueta));
-    };
-    auto booleano = [] (const char* id, const char* nombre, bool defecto) {
-        return std::make_unique<fervox::InterruptorFinito> (juce::ParameterID { id, versionParametros }, nombre,
-                                                            defecto);
-    };
-
-    namespace id = fervox::idParam;
     juce::AudioProcessorValueTreeState::ParameterLayout capa;
-    capa.add (flotante (id::drive, "Drive", Rango (0.0f, 30.0f, 0.1f), 12.0f, "dB"),
-              flotante (id::caracter, "Caracter", Rango (0.0f, 100.0f, 1.0f), 55.0f, "%"),
-              flotante (id::mezcla, "Mezcla", Rango (0.0f, 100.0f, 1.0f), 100.0f, "%"),
-              flotante (id::salida, "Salida", Rango (-24.0f, 12.0f, 0.1f), 0.0f, "dB"),
-              booleano (id::compensar, "Compensar volumen", true), booleano (id::techo, "Techo 0 dB", true));
+    for (const auto& d : fervox::tablaParametros)
+        capa.add (crearParametro (d));
     return capa;
 }
 } // namespace

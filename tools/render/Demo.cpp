@@ -126,13 +126,15 @@ Demo renderizarDemo()
     Demo demo;
     demo.entrada = sintetizarLoop (demo.frecuencia);
 
-    std::vector<std::pair<std::string, std::string>> nombres { { "defecto", "Por defecto (55)" } };
-    std::vector<float> valores { 55.0f };
-    for (const auto& boton : botonesCaracter)
+    const auto rotulo = [] (const std::string& nombre, float valor)
+    { return nombre + " (" + std::to_string ((int) valor) + ")"; };
+    const float defecto = fervox::param::caracter.defecto;
+    std::vector<std::pair<std::string, std::string>> nombres { { "defecto", rotulo ("Por defecto", defecto) } };
+    std::vector<float> valores { defecto };
+    for (const auto& c : fervox::caracteres)
     {
-        nombres.emplace_back (boton.nombre,
-                              std::string (boton.rotulo) + " (" + std::to_string ((int) boton.valor) + ")");
-        valores.push_back (boton.valor);
+        nombres.emplace_back (c.ascii, rotulo (c.nombre, c.valor));
+        valores.push_back (c.valor);
     }
 
     for (size_t i = 0; i < valores.size(); ++i)

@@ -2,10 +2,12 @@
 
 #include "processor/Parametros.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace render
 {
@@ -53,43 +55,279 @@ std::string citar (const std::string& s)
 {
     return "'" + s + "'";
 }
+
+// "a, b or c", or with another joint before the last word ("a nor b", "a, b, c").
+std::string enumerar (const std::vector<std::string>& palabras, const std::string& ultima = " or ")
+{
+    std::string texto;
+    for (size_t k = 0; k < palabras.size(); ++k)
+        texto += (k == 0 ? "" : k + 1 == palabras.size() ? ultima : ", ") + palabras[k];
+    return texto;
+}
+
+// A parameter's number as the help writes it: "30", "-24", "0.1".
+std::string cifra (float v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+using Opcion = DescripcionOpcion;
+using Accion = Opcion::Accion;
+
+std::vector<std::string> nombresDeCaracteres()
+{
+    std::vector<std::string> nombres;
+    for (const auto& c : fervox::caracteres)
+        nombres.emplace_back (c.ascii);
+    return nombres;
+}
+
+// The help's column of defaults, counted from where an option's text starts.
+constexpr size_t columnaDefecto = 35;
+
+std::string conDefecto (std::string texto, const std::string& defecto)
+{
+    texto.resize (std::max (texto.size() + 1, columnaDefecto), ' ');
+    return texto + "(default " + defecto + ")";
+}
+
+// A row from the help's own spelling: names as "-o, --output", a value's words as "wav|flac".
+Opcion fila (std::string seccion, const std::string& nombres, std::string valor, Accion accion, std::string ayuda,
+             bool Opciones::*bandera = nullptr)
+{
+    Opcion o;
+    const auto coma = nombres.find (", ");
+    o.corta = coma == std::string::npos ? "" : nombres.substr (0, coma);
+    o.larga = coma == std::string::npos ? nombres : nombres.substr (coma + 2);
+    if (valor.find ('|') != std::string::npos)
+    {
+        std::istringstream palabras (valor);
+        for (std::string p; std::getline (palabras, p, '|');)
+            o.palabras.push_back (p);
+    }
+    o.valor = std::move (valor);
+    o.seccion = std::move (seccion);
+    o.ayuda = std::move (ayuda);
+    o.accion = accion;
+    o.bandera = bandera;
+    return o;
+}
+
+// A parameter's row: its range and steps, or what it switches.
+Opcion opcionDeParametro (const fervox::DescripcionParametro& d)
+{
+    using fervox::Unidad;
+    const std::string seccion = "Parameters (in the plug-in's units, limited and snapped as a host would)";
+    const std::string nombre = std::string ("--") + d.id;
+    if (d.unidad == Unidad::interruptor)
+    {
+        const bool compensar = std::string (d.id) == fervox::idParam::compensar;
+        auto o = fila (seccion, nombre, "on|off", Accion::parametro,
+                       conDefecto (compensar ? "automatic loudness compensation" : "hard ceiling at 0 dBFS",
+                                   d.defecto > 0.5f ? "on" : "off"));
+        o.parametro = d.id;
+        return o;
+    }
+
+    std::string rango = cifra (d.minimo) + " to " + cifra (d.maximo) + (d.unidad == Unidad::decibelios ? " dB" : "");
+    if (d.paso < 1.0f)
+        rango += ", steps of " + cifra (d.paso);
+    const bool caracter = std::string (d.id) == fervox::idParam::caracter;
+    auto o =
+        fila (seccion, nombre,
+              caracter                         ? "VALUE"
+              : d.unidad == Unidad::decibelios ? "DB"
+                                               : "PERCENT",
+              Accion::parametro, conDefecto (caracter ? rango + ", or a character name:" : rango, cifra (d.defecto)));
+    o.parametro = d.id;
+    if (caracter)
+    {
+        std::vector<std::string> conValores;
+        for (const auto& c : fervox::caracteres)
+            conValores.push_back (std::string (c.ascii) + " (" + cifra (c.valor) + ")");
+        o.palabras = nombresDeCaracteres();
+        o.ayuda += "\n" + enumerar (conValores, ", ");
+    }
+    return o;
+}
+
+std::vector<Opcion> crearTabla()
+{
+    std::vector<Opcion> t;
+    for (const auto& d : fervox::tablaParametros)
+        t.push_back (opcionDeParametro (d));
+
+    const std::string estado = "State (the same block a host saves with its project)";
+    t.push_back (fila (estado, "--state-in", "FILE", Accion::estadoEntrada,
+                       "start from a saved state; options given override it"));
+    t.push_back (
+        fila (estado, "--state-out", "FILE", Accion::estadoSalida, "write the state after the options are applied"));
+
+    const std::string salida = "Output";
+    t.push_back (
+        fila (salida, "-o, --output", "PATH", Accion::salida, "output file, or folder for several inputs and --demo"));
+    t.push_back (fila (salida, "--format", "wav|flac", Accion::formato, "default: the output's extension, else wav"));
+    t.push_back (fila (salida, "--bits", "16|24|32", Accion::bits,
+                       "16/24-bit integer or 32-bit float (default: 32 for WAV,\n24 for FLAC)"));
+    t.push_back (fila (salida, "--raw", "", Accion::bandera,
+                       "keep the processor's delayed output: 61 samples of\nlatency at the start, the tail at the end",
+                       &Opciones::crudo));
+    t.push_back (fila (salida, "--fade-in", "", Accion::bandera,
+                       "start with the 30 ms fade-in of a live start instead of\nsettled parameters",
+                       &Opciones::fundido));
+
+    const std::string marcha = "Running";
+    t.push_back (fila (marcha, "-j, --jobs", "N", Accion::trabajos, "render N files in parallel (default 1)"));
+    t.push_back (fila (marcha, "-q, --quiet", "", Accion::bandera, "no progress bar and no summary lines",
+                       &Opciones::silencioso));
+    t.push_back (fila (marcha, "--demo", "", Accion::bandera,
+                       "synthesise a drums-and-bass loop, render it at the\ndefault settings and at the four "
+                       "characters, and draw\nfervox-demo.png (curves, waveforms, spectra) into -o FOLDER",
+                       &Opciones::demo));
+    t.push_back (fila (marcha, "-h, --help", "", Accion::ayuda, "this text"));
+    t.push_back (fila (marcha, "--", "", Accion::soloEntradas,
+                       "every argument after it is an input, even one starting\nwith a dash"));
+    return t;
+}
+
+const Opcion* buscar (const std::string& nombre)
+{
+    for (const auto& o : tablaOpciones())
+        if (nombre == o.larga || (!o.corta.empty() && nombre == o.corta))
+            return &o;
+    return nullptr;
+}
+
+std::string aplicarParametro (const Opcion& d, const std::string& arg, const std::string& valor, Opciones& o)
+{
+    std::optional<float> v;
+    if (d.valor == "on|off")
+    {
+        v = interruptor (valor);
+        if (!v)
+            return arg + ": " + citar (valor) + " is neither " + enumerar (d.palabras, " nor ");
+    }
+    else
+    {
+        v = numero (valor);
+        if (!v && !d.palabras.empty())
+            v = valorDeCaracter (valor);
+        if (!v)
+            return arg + ": " + citar (valor) +
+                   (d.palabras.empty() ? " is not a number" : " is neither a number nor " + enumerar (d.palabras));
+    }
+    o.valores.emplace_back (d.parametro, *v);
+    return {};
+}
+
+// Applies an option's value; returns why it is refused, or nothing.
+std::string aplicar (const Opcion& d, const std::string& arg, const std::string& valor, Opciones& o)
+{
+    switch (d.accion)
+    {
+        case Accion::parametro:
+            return aplicarParametro (d, arg, valor, o);
+        case Accion::salida:
+            o.salida = valor;
+            return {};
+        case Accion::estadoEntrada:
+            o.estadoEntrada = valor;
+            return {};
+        case Accion::estadoSalida:
+            o.estadoSalida = valor;
+            return {};
+        case Accion::formato:
+        {
+            const auto f = minusculas (valor);
+            if (f != "wav" && f != "flac")
+                return arg + ": " + citar (valor) + " is neither " + enumerar (d.palabras, " nor ");
+            o.formato = f == "wav" ? Formato::wav : Formato::flac;
+            return {};
+        }
+        case Accion::bits:
+        {
+            const auto b = entero (valor);
+            if (!b || (*b != 16 && *b != 24 && *b != 32))
+                return arg + ": " + citar (valor) + " is not " + enumerar (d.palabras);
+            o.bits = *b;
+            return {};
+        }
+        case Accion::trabajos:
+        {
+            const auto n = entero (valor);
+            if (!n || *n < 1 || *n > 64)
+                return arg + ": " + citar (valor) + " is not a whole number from 1 to 64";
+            o.trabajos = *n;
+            return {};
+        }
+        case Accion::ayuda:
+        case Accion::bandera:
+        case Accion::soloEntradas:
+            break;
+    }
+    return {};
+}
+
+// What the options together must make sense as; returns why not, or nothing.
+std::string comprobarConjunto (const Opciones& o)
+{
+    for (const auto& e : o.entradas)
+        if (e.empty() || e == "-")
+            return "input " + citar (e) + " is not a file name (standard input is not supported)";
+    if (o.demo && !o.entradas.empty())
+        return "--demo takes no input files";
+    if (o.entradas.empty() && !o.demo && o.estadoSalida.empty())
+        return "no input files (see --help)";
+    if ((o.demo || !o.entradas.empty()) && o.salida.empty())
+        return std::string (o.demo ? "--demo" : "rendering") + " needs -o (see --help)";
+    if (o.formato == Formato::flac && o.bits == 32)
+        return "FLAC holds 16 or 24 bits; 32-bit float needs WAV";
+    return {};
+}
+
+// One row of the help: the option and its value in a column of 20, then its text.
+std::string filaDeAyuda (const Opcion& d)
+{
+    constexpr size_t columna = 20;
+    std::string izquierda = (d.corta.empty() ? "" : d.corta + ", ") + d.larga + (d.valor.empty() ? "" : " " + d.valor);
+    izquierda.resize (std::max (izquierda.size() + 2, columna), ' ');
+    std::string fila = "  " + izquierda;
+    for (char c : d.ayuda)
+        fila += c == '\n' ? "\n  " + std::string (columna, ' ') : std::string (1, c);
+    return fila + "\n";
+}
 } // namespace
+
+const std::vector<DescripcionOpcion>& tablaOpciones()
+{
+    static const auto tabla = crearTabla();
+    return tabla;
+}
 
 std::optional<float> valorDeCaracter (const std::string& nombre)
 {
     auto t = minusculas (nombre);
     if (t == "c\xc3\x81lido") // "CÁLIDO" lowered letter by letter keeps the capital Á
         t = "c\xc3\xa1lido";
-    for (const auto& b : botonesCaracter)
-        if (t == b.nombre || t == minusculas (b.rotulo))
-            return b.valor;
+    for (const auto& c : fervox::caracteres)
+        if (t == c.ascii || t == minusculas (c.nombre))
+            return c.valor;
     return std::nullopt;
 }
 
 Analisis analizar (const std::vector<std::string>& argumentos)
 {
-    namespace id = fervox::idParam;
     Analisis r;
     auto& o = r.opciones;
-    auto fallo = [&r] (std::string texto)
-    {
-        r.error = std::move (texto);
-        return r;
-    };
-
     bool soloEntradas = false;
-    for (size_t i = 0; i < argumentos.size(); ++i)
+    for (size_t i = 0; i < argumentos.size() && r.error.empty(); ++i)
     {
         std::string arg = argumentos[i];
-
         if (soloEntradas || arg.empty() || arg[0] != '-' || arg == "-")
         {
             o.entradas.push_back (arg);
-            continue;
-        }
-        if (arg == "--")
-        {
-            soloEntradas = true;
             continue;
         }
 
@@ -101,153 +339,33 @@ Analisis analizar (const std::vector<std::string>& argumentos)
             arg = arg.substr (0, igual);
         }
 
-        auto sinValor = [&] { return !enLinea; };
-        std::string valor;
-        auto tomarValor = [&]() -> bool
+        const auto* d = buscar (arg);
+        if (d == nullptr)
+            r.error = "unknown option " + citar (arg) + " (see --help)";
+        else if (d->valor.empty() && enLinea)
+            r.error = arg + " takes no value";
+        else if (d->valor.empty())
         {
-            if (enLinea)
-            {
-                valor = *enLinea;
-                return true;
-            }
-            if (i + 1 >= argumentos.size())
-                return false;
-            valor = argumentos[++i];
-            return true;
-        };
-
-        if (arg == "-h" || arg == "--help")
-        {
-            if (!sinValor())
-                return fallo (arg + " takes no value");
-            o.ayuda = true;
-            continue;
+            soloEntradas |= d->accion == Accion::soloEntradas;
+            o.ayuda |= d->accion == Accion::ayuda;
+            if (d->bandera != nullptr)
+                o.*d->bandera = true;
         }
-
-        struct Bandera
-        {
-            const char* nombre;
-            bool Opciones::*campo;
-        };
-        static const Bandera banderas[] = { { "--raw", &Opciones::crudo },
-                                            { "--fade-in", &Opciones::fundido },
-                                            { "--quiet", &Opciones::silencioso },
-                                            { "-q", &Opciones::silencioso },
-                                            { "--demo", &Opciones::demo } };
-        bool esBandera = false;
-        for (const auto& b : banderas)
-            if (arg == b.nombre)
-            {
-                if (!sinValor())
-                    return fallo (arg + " takes no value");
-                o.*b.campo = true;
-                esBandera = true;
-            }
-        if (esBandera)
-            continue;
-
-        struct Continuo
-        {
-            const char* nombre;
-            const char* id;
-        };
-        static const Continuo continuos[] = { { "--drive", id::drive },
-                                              { "--caracter", id::caracter },
-                                              { "--mezcla", id::mezcla },
-                                              { "--salida", id::salida } };
-        static const Continuo interruptores[] = { { "--compensar", id::compensar }, { "--techo", id::techo } };
-        static const char* const conValor[] = { "-o",       "--output", "--state-in", "--state-out",
-                                                "--format", "--bits",   "--jobs",     "-j" };
-
-        bool conocida = false;
-        for (const auto& c : continuos)
-            conocida |= arg == c.nombre;
-        for (const auto& c : interruptores)
-            conocida |= arg == c.nombre;
-        for (const auto* c : conValor)
-            conocida |= arg == c;
-        if (!conocida)
-            return fallo ("unknown option " + citar (arg) + " (see --help)");
-        if (!tomarValor())
-            return fallo (arg + " needs a value");
-
-        bool hecho = false;
-        for (const auto& c : continuos)
-            if (arg == c.nombre)
-            {
-                auto v = numero (valor);
-                if (!v && arg == "--caracter")
-                    v = valorDeCaracter (valor);
-                if (!v)
-                    return fallo (arg + ": " + citar (valor) +
-                                  (arg == "--caracter" ? " is neither a number nor suave, calido, duro or clip"
-                                                       : " is not a number"));
-                o.valores.emplace_back (c.id, *v);
-                hecho = true;
-            }
-        for (const auto& c : interruptores)
-            if (arg == c.nombre)
-            {
-                const auto v = interruptor (valor);
-                if (!v)
-                    return fallo (arg + ": " + citar (valor) + " is neither on nor off");
-                o.valores.emplace_back (c.id, *v);
-                hecho = true;
-            }
-        if (hecho)
-            continue;
-
-        if (arg == "-o" || arg == "--output")
-            o.salida = valor;
-        else if (arg == "--state-in")
-            o.estadoEntrada = valor;
-        else if (arg == "--state-out")
-            o.estadoSalida = valor;
-        else if (arg == "--format")
-        {
-            const auto f = minusculas (valor);
-            if (f == "wav")
-                o.formato = Formato::wav;
-            else if (f == "flac")
-                o.formato = Formato::flac;
-            else
-                return fallo ("--format: " + citar (valor) + " is neither wav nor flac");
-        }
-        else if (arg == "--bits")
-        {
-            const auto b = entero (valor);
-            if (!b || (*b != 16 && *b != 24 && *b != 32))
-                return fallo ("--bits: " + citar (valor) + " is not 16, 24 or 32");
-            o.bits = *b;
-        }
-        else // --jobs, -j
-        {
-            const auto n = entero (valor);
-            if (!n || *n < 1 || *n > 64)
-                return fallo (arg + ": " + citar (valor) + " is not a whole number from 1 to 64");
-            o.trabajos = *n;
-        }
+        else if (!enLinea && i + 1 >= argumentos.size())
+            r.error = arg + " needs a value";
+        else
+            r.error = aplicar (*d, arg, enLinea ? *enLinea : argumentos[++i], o);
     }
-
-    if (o.ayuda)
-        return r;
-    for (const auto& e : o.entradas)
-        if (e.empty() || e == "-")
-            return fallo ("input " + citar (e) + " is not a file name (standard input is not supported)");
-    if (o.demo && !o.entradas.empty())
-        return fallo ("--demo takes no input files");
-    if (o.entradas.empty() && !o.demo && o.estadoSalida.empty())
-        return fallo ("no input files (see --help)");
-    if ((o.demo || !o.entradas.empty()) && o.salida.empty())
-        return fallo (std::string (o.demo ? "--demo" : "rendering") + " needs -o (see --help)");
-    if (o.formato == Formato::flac && o.bits == 32)
-        return fallo ("FLAC holds 16 or 24 bits; 32-bit float needs WAV");
+    if (r.error.empty() && !o.ayuda)
+        r.error = comprobarConjunto (o);
     return r;
 }
 
-const char* textoAyuda()
+const std::string& textoAyuda()
 {
-    return R"(fervox-render: runs the Fervox 808 saturation on audio files, offline.
+    static const std::string texto = []
+    {
+        std::string t = R"(fervox-render: runs the Fervox 808 saturation on audio files, offline.
 
 Usage:
   fervox-render INPUT -o OUTPUT [options]
@@ -259,44 +377,21 @@ Inputs are WAV, AIFF, FLAC, Ogg Vorbis or MP3, mono or stereo, at any sample
 rate, recognised by their content; the output keeps the rate, the channels and
 the length. With several inputs, -o names a folder and each output takes its
 input's name.
-
-Parameters (in the plug-in's units, limited and snapped as a host would):
-  --drive DB          0 to 30 dB, steps of 0.1          (default 12)
-  --caracter VALUE    0 to 100, or a character name:     (default 55)
-                      suave (12), calido (43), duro (75), clip (94)
-  --mezcla PERCENT    0 to 100                           (default 100)
-  --salida DB         -24 to 12 dB, steps of 0.1         (default 0)
-  --compensar on|off  automatic loudness compensation   (default on)
-  --techo on|off      hard ceiling at 0 dBFS             (default on)
-
-State (the same block a host saves with its project):
-  --state-in FILE     start from a saved state; options given override it
-  --state-out FILE    write the state after the options are applied
-
-Output:
-  -o, --output PATH   output file, or folder for several inputs and --demo
-  --format wav|flac   default: the output's extension, else wav
-  --bits 16|24|32     16/24-bit integer or 32-bit float (default: 32 for WAV,
-                      24 for FLAC)
-  --raw               keep the processor's delayed output: 61 samples of
-                      latency at the start, the tail at the end
-  --fade-in           start with the 30 ms fade-in of a live start instead of
-                      settled parameters
-
-Running:
-  -j, --jobs N        render N files in parallel (default 1)
-  -q, --quiet         no progress bar and no summary lines
-  --demo              synthesise a drums-and-bass loop, render it at the
-                      default settings and at the four characters, and draw
-                      fervox-demo.png (curves, waveforms, spectra) into -o FOLDER
-  -h, --help          this text
-  --                  every argument after it is an input, even one starting
-                      with a dash
-
+)";
+        std::string seccion;
+        for (const auto& d : tablaOpciones())
+        {
+            if (d.seccion != seccion)
+                t += "\n" + (seccion = d.seccion) + ":\n";
+            t += filaDeAyuda (d);
+        }
+        return t + R"(
 A progress bar appears on standard error when it is a terminal; each file gets
 a one-line summary on standard output. Outputs are written to a temporary file
 and renamed when complete; on any error nothing is left behind and the exit
 status is 1 (2 for a bad command line).
 )";
+    }();
+    return texto;
 }
 } // namespace render

@@ -49,22 +49,39 @@ struct Analisis
 
 Analisis analizar (const std::vector<std::string>& argumentos);
 
-// The character buttons' values by name ("suave", "cálido"/"calido", "duro", "clip").
+// The character buttons' values by name ("suave", "cálido"/"calido", "duro", "clip"), in any case.
 std::optional<float> valorDeCaracter (const std::string& nombre);
 
-// The four character buttons of the window, as the demo renders them.
-struct BotonCaracter
+// One row of the command line: every option the parser takes, the help text,
+// the manual page and the shell completion come from these rows.
+struct DescripcionOpcion
 {
-    const char* nombre; // file-name friendly
-    const char* rotulo; // as the window shows it
-    float valor;
-};
-inline constexpr BotonCaracter botonesCaracter[] = {
-    { "suave", "Suave", fervox::valoresCaracter[0] },
-    { "calido", "C\xc3\xa1lido", fervox::valoresCaracter[1] },
-    { "duro", "Duro", fervox::valoresCaracter[2] },
-    { "clip", "Clip", fervox::valoresCaracter[3] },
+    enum class Accion
+    {
+        ayuda,
+        bandera,   // sets a switch of Opciones
+        parametro, // a host parameter in its own units
+        salida,
+        estadoEntrada,
+        estadoSalida,
+        formato,
+        bits,
+        trabajos,
+        soloEntradas // "--": every argument after it is an input
+    };
+
+    std::string corta;                 // "-o"; empty: none
+    std::string larga;                 // "--output"
+    std::string valor;                 // how the help names the value; empty: the option takes none
+    std::vector<std::string> palabras; // every value it takes, where they are a few words
+    std::string seccion;               // the help's heading above it
+    std::string ayuda;                 // the help's text, lines apart by '\n'
+    Accion accion;
+    bool Opciones::*bandera = nullptr; // Accion::bandera
+    const char* parametro = nullptr;   // Accion::parametro: its ID
 };
 
-const char* textoAyuda();
+const std::vector<DescripcionOpcion>& tablaOpciones();
+
+const std::string& textoAyuda();
 } // namespace render

@@ -172,7 +172,7 @@ int main (int argc, char* argv[])
     const auto& o = analisis.opciones;
     if (o.ayuda)
     {
-        std::fputs (render::textoAyuda(), stdout);
+        std::fputs (render::textoAyuda().c_str(), stdout);
         return salidaBien;
     }
 
