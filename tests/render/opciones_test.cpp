@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
 namespace
 {
 using render::analizar;
@@ -87,6 +94,91 @@ TEST (Opciones, BadCommandLinesAreRefusedWithAReason)
     {
         const auto a = analizar (c.args);
         EXPECT_NE (a.error.find (c.motivo), std::string::npos) << "got: " << a.error;
+    }
+}
+
+std::string leerArchivo (const std::string& ruta)
+{
+    std::ifstream f (ruta);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> nombresDeLaTabla()
+{
+    std::set<std::string> nombres;
+    for (const auto& o : render::tablaOpciones())
+    {
+        nombres.insert (o.larga);
+        if (!o.corta.empty())
+            nombres.insert (o.corta);
+    }
+    return nombres;
+}
+
+// Every option the parser takes, and its words, in the help, the manual page
+// and the shell completion, and no option there that the parser does not take.
+TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
+{
+    const auto ayuda = render::textoAyuda();
+    const auto manual = leerArchivo (FERVOX_PAQUETE "/fervox-render.1.in");
+    const auto completado = leerArchivo (FERVOX_PAQUETE "/fervox-render.bash");
+    ASSERT_FALSE (manual.empty());
+    ASSERT_FALSE (completado.empty());
+    const auto nombres = nombresDeLaTabla();
+    const auto enRoff = [] (std::string s) { return std::regex_replace (s, std::regex ("-"), "\\-"); };
+
+    // The manual page writes options as roff (\-\-state\-in); "--name" stands for any.
+    std::set<std::string> enElManual;
+    const std::regex opcionRoff (R"((^|[\s\["(])((\\-){1,2}[a-z](\\-|[a-z])*|\\-\\-(?=\s)))");
+    for (std::sregex_iterator m (manual.begin(), manual.end(), opcionRoff), fin; m != fin; ++m)
+        enElManual.insert (std::regex_replace ((*m)[2].str(), std::regex (R"(\\-)"), "-"));
+    enElManual.erase ("--name");
+    EXPECT_EQ (enElManual, nombres);
+
+    // The completion: the words offered after a dash, and the words offered for each option's value.
+    std::smatch m;
+    ASSERT_TRUE (std::regex_search (completado, m, std::regex (R"(\$cur == -\*[^']*'([^']*)')")));
+    std::istringstream lista (m[1].str());
+    const std::set<std::string> ofrecidas { std::istream_iterator<std::string> (lista), {} };
+    EXPECT_EQ (ofrecidas, nombres);
+
+    std::map<std::string, std::set<std::string>> valoresCompletados; // by option; empty: a number or a file
+    const std::regex brazo (R"(\n\s*(-[-a-z |]*)\)\n((?:(?!;;)[\s\S])*);;)");
+    for (std::sregex_iterator b (completado.begin(), completado.end(), brazo), fin; b != fin; ++b)
+    {
+        std::smatch w;
+        const auto cuerpo = (*b)[2].str();
+        std::set<std::string> palabras;
+        if (std::regex_search (cuerpo, w, std::regex ("compgen -W '([^']*)'")))
+        {
+            std::istringstream p (w[1].str());
+            palabras = { std::istream_iterator<std::string> (p), {} };
+        }
+        std::istringstream opciones (std::regex_replace ((*b)[1].str(), std::regex ("\\|"), " "));
+        for (std::istream_iterator<std::string> o (opciones), fin2; o != fin2; ++o)
+            valoresCompletados[*o] = palabras;
+    }
+
+    for (const auto& o : render::tablaOpciones())
+    {
+        EXPECT_NE (ayuda.find ("  " + (o.corta.empty() ? o.larga : o.corta + ", " + o.larga)), std::string::npos)
+            << o.larga;
+        const std::set<std::string> palabras (o.palabras.begin(), o.palabras.end());
+        for (const auto& p : palabras)
+            EXPECT_NE (manual.find (enRoff (p)), std::string::npos) << o.larga << " " << p;
+        for (const auto& nombre : { o.corta, o.larga })
+        {
+            if (nombre.empty())
+                continue;
+            const bool tomaValor = !o.valor.empty();
+            ASSERT_EQ (valoresCompletados.count (nombre), tomaValor ? 1u : 0u) << nombre;
+            if (tomaValor)
+            {
+                EXPECT_EQ (valoresCompletados[nombre], palabras) << nombre;
+            }
+        }
     }
 }
 } // namespace
