@@ -159,6 +159,49 @@ EstadoAU entregar (const T* valores, size_t cuantos, void* datos, std::uint32_t*
     return auSinError;
 }
 
+EstadoAU infoParametro (InstanciaAU& yo, std::uint32_t elemento, void* datos, std::uint32_t* tamano)
+{
+    auto* p = parametro (yo, elemento);
+    if (p == nullptr)
+        return auErrParametro;
+    InfoParametroAU info {};
+    copiarTexto (info.nombre, p->getName (51));
+    copiarTexto (info.unidad, p->getLabel());
+    info.minimo = p->getNormalisableRange().start;
+    info.maximo = p->getNormalisableRange().end;
+    info.defecto = p->convertFrom0to1 (p->getDefaultValue());
+    info.banderas = banderaLegible | banderaEscribible | (p->isAutomatable() ? banderaAutomatizable : 0u) |
+                    (p->isBoolean() ? banderaBooleano : 0u);
+    return entregar (&info, 1, datos, tamano);
+}
+
+EstadoAU presetsFabrica (juce::AudioProcessor& proc, void* datos, std::uint32_t* tamano)
+{
+    std::vector<PresetAU> presets ((size_t) proc.getNumPrograms());
+    for (int i = 0; i < (int) presets.size(); ++i)
+    {
+        presets[(size_t) i].numero = i;
+        copiarTexto (presets[(size_t) i].nombre, proc.getProgramName (i));
+    }
+    return entregar (presets.data(), presets.size(), datos, tamano);
+}
+
+// The text of a value the host asks about, written into the host's own request.
+EstadoAU textoParametro (InstanciaAU& yo, void* datos, std::uint32_t* tamano)
+{
+    auto* pedido = static_cast<TextoParametroAU*> (datos);
+    if (pedido == nullptr)
+        return entregar (pedido, 1, datos, tamano);
+    if (tamano == nullptr || *tamano < sizeof (TextoParametroAU))
+        return auErrTamano;
+    auto* p = parametro (yo, pedido->parametro);
+    if (p == nullptr)
+        return auErrParametro;
+    copiarTexto (pedido->texto, p->getText (p->convertTo0to1 (pedido->valor), 63));
+    *tamano = sizeof (TextoParametroAU);
+    return auSinError;
+}
+
 EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, std::uint32_t elemento, void* datos,
                         std::uint32_t* tamano)
 {
@@ -182,20 +225,7 @@ EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
             return entregar (numeros.data(), numeros.size(), datos, tamano);
         }
         case propInfoParametro:
-        {
-            auto* p = parametro (yo, elemento);
-            if (p == nullptr)
-                return auErrParametro;
-            InfoParametroAU info {};
-            copiarTexto (info.nombre, p->getName (51));
-            copiarTexto (info.unidad, p->getLabel());
-            info.minimo = p->getNormalisableRange().start;
-            info.maximo = p->getNormalisableRange().end;
-            info.defecto = p->convertFrom0to1 (p->getDefaultValue());
-            info.banderas = banderaLegible | banderaEscribible | (p->isAutomatable() ? banderaAutomatizable : 0u) |
-                            (p->isBoolean() ? banderaBooleano : 0u);
-            return entregar (&info, 1, datos, tamano);
-        }
+            return infoParametro (yo, elemento, datos, tamano);
         case propFormato:
         {
             if (ambito != ambitoEntrada && ambito != ambitoSalida)
@@ -226,29 +256,9 @@ EstadoAU leerPropiedad (void* propio, std::uint32_t id, std::uint32_t ambito, st
             return entregar (&anulada, 1, datos, tamano);
         }
         case propPresetsFabrica:
-        {
-            std::vector<PresetAU> presets ((size_t) proc.getNumPrograms());
-            for (int i = 0; i < (int) presets.size(); ++i)
-            {
-                presets[(size_t) i].numero = i;
-                copiarTexto (presets[(size_t) i].nombre, proc.getProgramName (i));
-            }
-            return entregar (presets.data(), presets.size(), datos, tamano);
-        }
+            return presetsFabrica (proc, datos, tamano);
         case propTextoParametro:
-        {
-            auto* pedido = static_cast<TextoParametroAU*> (datos);
-            if (pedido == nullptr)
-                return entregar (pedido, 1, datos, tamano);
-            if (tamano == nullptr || *tamano < sizeof (TextoParametroAU))
-                return auErrTamano;
-            auto* p = parametro (yo, pedido->parametro);
-            if (p == nullptr)
-                return auErrParametro;
-            copiarTexto (pedido->texto, p->getText (p->convertTo0to1 (pedido->valor), 63));
-            *tamano = sizeof (TextoParametroAU);
-            return auSinError;
-        }
+            return textoParametro (yo, datos, tamano);
         default:
             return auErrPropiedad;
     }
