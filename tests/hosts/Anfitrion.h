@@ -3,7 +3,7 @@
 // What the host tests share: the parameter table a host sees, and running
 // audio through a hosted instance in blocks.
 
-#include "../Bloques.h"
+#include "processor/Anfitrion.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -46,7 +46,11 @@ inline float normalizado (const ParametroVisto& p, float valor)
     return (valor - p.minimo) / (p.maximo - p.minimo);
 }
 
-using bloques::procesar;
+// A signal through a hosted instance in blocks of `bloque` samples.
+inline fervox::Senal procesar (juce::AudioProcessor& p, fervox::Senal senal, int bloque)
+{
+    return fervox::procesarEnBloques (p, std::move (senal), fervox::troceoFijo (bloque));
+}
 
 inline std::vector<std::vector<float>> impulso (int canales, int muestras, int donde)
 {
