@@ -255,20 +255,8 @@ TEST (Lv2, NonFiniteControlValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
 {
     // Through the framework's LV2 host, which writes what it is sent into the
     // control ports as they are.
-    struct Instancia
-    {
-        std::unique_ptr<juce::AudioPluginInstance> p = cargar (48000.0, 256);
-        void fijar (int indice, float normalizado)
-        {
-            porNombre (*p, tabla[indice].nombre)->setValueNotifyingHost (normalizado);
-        }
-        void procesar (std::vector<std::vector<float>>& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
-    };
-    anfitrion::sonidoComoElGemelo (
-        []
-        {
-            auto i = std::make_unique<Instancia>();
-            return i->p != nullptr ? std::move (i) : nullptr;
-        });
+    anfitrion::sonidoAlojadoComoElGemelo<anfitrion::Alojada> ([] { return cargar (48000.0, 256); },
+                                                              [] (juce::AudioPluginInstance& p, int indice)
+                                                              { return porNombre (p, tabla[indice].nombre); });
 }
 } // namespace
