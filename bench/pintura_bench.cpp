@@ -14,8 +14,7 @@
 //
 //   fervox-pintura-bench --benchmark_filter=PrimeraPintura/escala:2 --benchmark_min_time=1e-9
 
-#include "editor/Editor.h"
-#include "editor/Vocabulario.h"
+#include "editor/Retrato.h"
 #include "processor/Procesador.h"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +35,7 @@ struct Banco
 {
     explicit Banco (float escalaPantalla)
         : escala (escalaPantalla)
-        , imagen (juce::Image::RGB, juce::roundToInt (fervox::lienzo.getWidth() * escalaPantalla),
-                  juce::roundToInt (fervox::lienzo.getHeight() * escalaPantalla), true)
+        , imagen (fervox::imagenDeVentana (escalaPantalla))
     {
         procesador.nivelEntrada.store (0.5f);
         procesador.nivelSalida.store (0.7f);
@@ -48,18 +46,10 @@ struct Banco
     void abrir()
     {
         editor.reset();
-        editor = std::make_unique<Editor> (procesador);
-        editor->asentarMedidores();
-        editor->ponerReloj (reloj);
+        editor = fervox::abrirVentanaQuieta (procesador, reloj);
     }
 
-    void pintar (juce::Rectangle<int> zona)
-    {
-        juce::Graphics g (imagen);
-        g.addTransform (juce::AffineTransform::scale (escala));
-        g.reduceClipRegion (zona);
-        editor->paintEntireComponent (g, true);
-    }
+    void pintar (juce::Rectangle<int> zona) { fervox::pintarVentana (*editor, imagen, escala, zona); }
 
     void moverReloj()
     {

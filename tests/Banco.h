@@ -3,7 +3,6 @@
 // A small test bench around a real Procesador: set parameters in their own
 // units, prepare, and push whole signals through in host-sized blocks.
 
-#include "Bloques.h"
 #include "processor/Anfitrion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
@@ -14,7 +13,7 @@
 
 namespace banco
 {
-using bloques::Senal;
+using fervox::Senal;
 
 inline void fijar (Procesador& p, const char* id, float valor)
 {
@@ -55,7 +54,7 @@ inline Senal generar (int canales, int muestras, const std::function<float (int,
 // Runs the signal through in blocks of `bloque` samples and returns the output.
 inline Senal procesar (Procesador& p, const Senal& entrada, int bloque)
 {
-    return bloques::procesar (p, entrada, bloque);
+    return fervox::procesarEnBloques (p, entrada, fervox::troceoFijo (bloque));
 }
 
 // Runs silence long enough for every ramp and filter to settle.

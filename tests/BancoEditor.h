@@ -5,6 +5,7 @@
 // of one parameter, and a recorder of the areas the editor asks to repaint.
 
 #include "editor/Editor.h"
+#include "editor/Retrato.h"
 #include "editor/Vocabulario.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,19 +40,6 @@ public:
 
 namespace banco
 {
-// The whole window painted offscreen as a display of the given scale would paint it,
-// children included; `zona` limits the paint as a partial repaint does.
-inline juce::Image pintar (Editor& e, float escala = 1.0f, juce::Rectangle<int> zona = fervox::lienzo.toNearestInt())
-{
-    juce::Image imagen (juce::Image::RGB, juce::roundToInt (fervox::lienzo.getWidth() * escala),
-                        juce::roundToInt (fervox::lienzo.getHeight() * escala), true);
-    juce::Graphics g (imagen);
-    g.addTransform (juce::AffineTransform::scale (escala));
-    g.reduceClipRegion (zona);
-    e.paintEntireComponent (g, true);
-    return imagen;
-}
-
 // A mouse event on `c` at `pos`, pressed at `pulsado`, as the framework delivers it.
 inline juce::MouseEvent raton (juce::Component& c, juce::Point<float> pos, juce::Point<float> pulsado,
                                bool arrastrado = false, juce::ModifierKeys teclas = {}, int clics = 1)

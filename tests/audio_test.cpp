@@ -253,9 +253,7 @@ TEST (Audio, TurningCompensationOffRampsItToUnityInFiftyMilliseconds)
         EXPECT_EQ (p.compensacionDb.load(), 0.0f) << "reads 0 while off";
 
         banco::fijar (p, id::compensar, 1.0f);
-        juce::AudioBuffer<float> vacio (2, 0);
-        juce::MidiBuffer midi;
-        p.processBlock (vacio, midi);
+        fervox::procesarVacio (p, 2);
         EXPECT_NEAR (p.compensacionDb.load(), c.esperadaDb, 0.01f);
     }
 }
@@ -366,20 +364,7 @@ TEST (Audio, ZeroSampleBlocksAdvanceNothing)
         banco::preparar (p, 2, 44100.0, 256);
         banco::fijar (p, id::drive, 20.0f);
         banco::fijar (p, id::salida, -3.0f);
-        juce::AudioBuffer<float> buffer (2, 256), vacio (2, 0);
-        juce::MidiBuffer midi;
-        salidas[conVacios] = senal;
-        for (int inicio = 0; inicio < 4096; inicio += 256)
-        {
-            if (conVacios == 1)
-                p.processBlock (vacio, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                buffer.copyFrom (ch, 0, senal[(size_t) ch].data() + inicio, 256);
-            p.processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 256,
-                           salidas[conVacios][(size_t) ch].begin() + inicio);
-        }
+        salidas[conVacios] = fervox::procesarEnBloques (p, senal, { { 256 }, conVacios == 1 });
     }
     EXPECT_EQ (salidas[0], salidas[1]);
 }
@@ -469,23 +454,9 @@ TEST (Audio, BypassKeepsTheSignalInTimeWithTheReportedLatency)
 
         const auto seno = banco::generar (
             2, 8192, [] (int ch, int i) { return 0.5f * (float) std::sin (2.0 * pi * 440.0 * i / fs + ch); });
-        auto salida = seno;
-        juce::AudioBuffer<float> buffer;
-        juce::MidiBuffer midi;
-        for (int b = 0, inicio = 0; inicio < 8192; ++b, inicio += c.bloque)
-        {
-            const int n = std::min (c.bloque, 8192 - inicio);
-            buffer.setSize (2, n, false, false, true);
-            for (int ch = 0; ch < 2; ++ch)
-                buffer.copyFrom (ch, 0, seno[(size_t) ch].data() + inicio, n);
-            if (c.cadaCuantosBloques > 0 && b % c.cadaCuantosBloques == 0)
-                p.processBlock (buffer, midi);
-            else
-                p.processBlockBypassed (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n,
-                           salida[(size_t) ch].begin() + inicio);
-        }
+        const auto procesado = [&c] (int b) { return c.cadaCuantosBloques > 0 && b % c.cadaCuantosBloques == 0; };
+        const auto salida =
+            fervox::procesarEnBloques (p, seno, { { c.bloque }, false, [&] (int b) { return !procesado (b); } });
 
         for (int ch = 0; ch < 2; ++ch)
         {

@@ -39,24 +39,7 @@ banco::Senal procesarEn (const banco::Senal& entrada, const std::vector<int>& lo
     banco::fijar (p, id::mezcla, 85.0f);
     banco::fijar (p, id::salida, -2.0f);
     banco::preparar (p, 2, fs, maximo);
-
-    auto salida = entrada;
-    juce::AudioBuffer<float> buffer (2, maximo);
-    juce::MidiBuffer midi;
-    const int total = (int) entrada[0].size();
-    for (int inicio = 0, k = 0; inicio < total; ++k)
-    {
-        const int n = std::min (longitudes[(size_t) k % longitudes.size()], total - inicio);
-        buffer.setSize (2, n, false, false, true);
-        for (int ch = 0; ch < 2; ++ch)
-            buffer.copyFrom (ch, 0, entrada[(size_t) ch].data() + inicio, n);
-        p.processBlock (buffer, midi);
-        for (int ch = 0; ch < 2; ++ch)
-            std::copy (buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n,
-                       salida[(size_t) ch].begin() + inicio);
-        inicio += n;
-    }
-    return salida;
+    return fervox::procesarEnBloques (p, entrada, { longitudes });
 }
 
 // The largest difference between two signals from `desde` on, in dB of full scale.

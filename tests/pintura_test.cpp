@@ -82,7 +82,7 @@ class EscalaTest : public PinturaTest, public ::testing::WithParamInterface<Esca
 TEST_P (EscalaTest, TheLayersAreMadeAtTheDisplaysPhysicalResolution)
 {
     const auto e = GetParam();
-    const auto imagen = banco::pintar (*editor, e.s);
+    const auto imagen = fervox::retratar (*editor, e.s);
     EXPECT_EQ (imagen.getWidth(), e.ancho);
 
     const auto& cache = SondaEditor::fondoCache (*editor);
@@ -122,14 +122,14 @@ INSTANTIATE_TEST_SUITE_P (Escalas, EscalaTest,
 TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockTheKnobsOrTheScaleMove)
 {
     const juce::Colour marca { 0xFF00FF00 };
-    banco::pintar (*editor);
+    fervox::retratar (*editor);
     auto* cache = SondaEditor::fondoCache (*editor).getPixelData();
     const auto original = SondaEditor::fondoCache (*editor).getPixelAt (5, 5);
     SondaEditor::fondoCache (*editor).setPixelAt (5, 5, marca);
 
     // Nothing moved: the composite is copied as it is.
     SondaEditor::fondoAnimado (*editor).setPixelAt (10, 10, marca);
-    EXPECT_EQ (banco::pintar (*editor).getPixelAt (10, 10), marca);
+    EXPECT_EQ (fervox::retratar (*editor).getPixelAt (10, 10), marca);
 
     // A knob turned, or the clock moved: the composite is redrawn over the same static layer.
     const std::function<void()> cambios[] = { [this] { fijar (id::mezcla, 40.0f); },
@@ -138,7 +138,7 @@ TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockTheKnobsOrTheScaleMove
     {
         SondaEditor::fondoAnimado (*editor).setPixelAt (10, 10, marca);
         cambio();
-        banco::pintar (*editor);
+        fervox::retratar (*editor);
         EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
         EXPECT_EQ (SondaEditor::fondoAnimado (*editor).getPixelAt (5, 5), marca);
         EXPECT_EQ (SondaEditor::fondoCache (*editor).getPixelData(), cache);
@@ -146,14 +146,14 @@ TEST_F (PinturaTest, TheCompositeIsRedrawnOnlyWhenTheClockTheKnobsOrTheScaleMove
     EXPECT_EQ (SondaEditor::tiempoFondo (*editor), 0.1);
 
     // Another display scale: a new static layer, and a new composite though the clock stood still.
-    banco::pintar (*editor, 2.0f);
+    fervox::retratar (*editor, 2.0f);
     EXPECT_NE (SondaEditor::fondoCache (*editor).getPixelData(), cache);
     EXPECT_EQ (SondaEditor::fondoAnimado (*editor).getWidth(), 1800);
     EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (5, 5), marca);
 
     // And back: the static layer kept for that scale, the composite redrawn.
     SondaEditor::fondoAnimado (*editor).setPixelAt (10, 10, marca);
-    banco::pintar (*editor);
+    fervox::retratar (*editor);
     EXPECT_EQ (SondaEditor::fondoCache (*editor).getPixelData(), cache);
     EXPECT_NE (SondaEditor::fondoAnimado (*editor).getPixelAt (10, 10), marca);
 
@@ -164,9 +164,9 @@ TEST_F (PinturaTest, EveryWindowAtAScaleSharesOneStaticLayer)
 {
     for (const float escala : { 1.0f, 2.0f })
     {
-        banco::pintar (*editor, escala);
+        fervox::retratar (*editor, escala);
         Editor otro (procesador);
-        banco::pintar (otro, escala);
+        fervox::retratar (otro, escala);
         EXPECT_EQ (SondaEditor::fondoCache (otro).getPixelData(), SondaEditor::fondoCache (*editor).getPixelData());
     }
 }
@@ -194,17 +194,17 @@ TEST_P (CapaVivaTest, AfterAChangeTheWindowLooksAsAFreshOne)
 {
     const auto& caso = GetParam();
     for (auto escala : { 1.0f, 2.0f }) // the caches made at both scales, the last one at 2
-        banco::pintar (*editor, escala);
-    banco::pintar (*editor, caso.escala);
+        fervox::retratar (*editor, escala);
+    fervox::retratar (*editor, caso.escala);
 
     caso.cambiar (procesador);
-    banco::pintar (*editor, caso.escala); // a repaint may come before a knob follows a host's change
+    fervox::retratar (*editor, caso.escala); // a repaint may come before a knob follows a host's change
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50); // which it does asynchronously
     editor->ponerReloj (0.0);                                       // where the timer's ticks took it from
-    const auto visto = banco::pintar (*editor, caso.escala);
+    const auto visto = fervox::retratar (*editor, caso.escala);
 
     const std::unique_ptr<Editor> nuevo { dynamic_cast<Editor*> (procesador.createEditor()) };
-    const auto esperado = banco::pintar (*nuevo, caso.escala);
+    const auto esperado = fervox::retratar (*nuevo, caso.escala);
     int distintos = 0;
     for (int y = 0; y < visto.getHeight(); ++y)
         for (int x = 0; x < visto.getWidth(); ++x)
@@ -277,11 +277,11 @@ TEST (Composicion, TheRowKernelWritesWhatThePlainLoopWrites)
 
 TEST_F (PinturaTest, TheNoiseTileIsBuiltOnceForEveryWindow)
 {
-    banco::pintar (*editor);
+    fervox::retratar (*editor);
     const auto* primera = SondaEditor::tesela().getPixelData();
     editor.reset();
     editor.reset (dynamic_cast<Editor*> (procesador.createEditor()));
-    banco::pintar (*editor);
+    fervox::retratar (*editor);
     EXPECT_EQ (SondaEditor::tesela().getPixelData(), primera);
 
     // The same specks on every run: seeded with 808, row by row.
@@ -325,7 +325,7 @@ TEST_P (CurvaTest, TheCurvePassesItsPointsAndStaysOnTheScreen)
     const auto& c = GetParam();
     fijar (id::drive, c.drive);
     fijar (id::caracter, c.caracter);
-    const auto img = banco::pintar (*editor);
+    const auto img = fervox::retratar (*editor);
 
     for (auto p : c.puntos)
     {
@@ -373,7 +373,7 @@ TEST_F (PinturaTest, ExactlyTheCurrentCharactersButtonIsLit)
         const int encendido = caso.second;
         SCOPED_TRACE (caracter);
         fijar (id::caracter, caracter);
-        const auto img = banco::pintar (*editor);
+        const auto img = fervox::retratar (*editor);
         for (int i = 0; i < 4; ++i)
         {
             const auto celda = Editor::celdaCaracter (i);
@@ -418,7 +418,7 @@ TEST_P (MedidorPinturaTest, SettledBarsAndNumbersShowTheHeldPeak)
     procesador.nivelEntrada.store (m.pico);
     procesador.nivelSalida.store (0.5f);
     editor->asentarMedidores();
-    const auto img = banco::pintar (*editor);
+    const auto img = fervox::retratar (*editor);
 
     EXPECT_NEAR (largoBarra (img, 290), m.largo, 1.0f);
     EXPECT_NEAR (largoBarra (img, 322), 85.7f, 1.0f);
@@ -462,7 +462,7 @@ TEST_F (PinturaTest, TheFooterAndTheDriveCaptionAreCentredOnTheCanvas)
     for (float caracter : { 12.0f, 43.0f })
     {
         fijar (id::caracter, caracter);
-        const auto img = banco::pintar (*editor);
+        const auto img = fervox::retratar (*editor);
         EXPECT_NEAR (centroDeTinta (img, 410, 424), 450.0f, 2.5f);
         EXPECT_NEAR (centroDeTinta (img, 450, 464), 450.0f, 2.5f);
     }

@@ -3,13 +3,15 @@
 // What the host tests share: the parameter table a host sees, and running
 // audio through a hosted instance in blocks.
 
-#include "../Bloques.h"
+#include "processor/Anfitrion.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -46,7 +48,11 @@ inline float normalizado (const ParametroVisto& p, float valor)
     return (valor - p.minimo) / (p.maximo - p.minimo);
 }
 
-using bloques::procesar;
+// A signal through a hosted instance in blocks of `bloque` samples.
+inline fervox::Senal procesar (juce::AudioProcessor& p, fervox::Senal senal, int bloque)
+{
+    return fervox::procesarEnBloques (p, std::move (senal), fervox::troceoFijo (bloque));
+}
 
 inline std::vector<std::vector<float>> impulso (int canales, int muestras, int donde)
 {
@@ -131,5 +137,46 @@ void sonidoComoElGemelo (Crear crear)
                 }
             }
         }
+}
+
+// A plug-in in one of the framework's hosts, for sonidoComoElGemelo: each
+// parameter found by `buscar` from its index into tabla, the audio run in
+// blocks of 256 samples.
+struct Alojada
+{
+    using Buscar = std::function<juce::AudioProcessorParameter*(juce::AudioPluginInstance&, int indice)>;
+
+    std::unique_ptr<juce::AudioPluginInstance> p;
+    Buscar buscar;
+
+    void fijar (int indice, float normalizado) { buscar (*p, indice)->setValueNotifyingHost (normalizado); }
+    void procesar (fervox::Senal& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
+};
+
+// The same, and the block the host would save, to be compared too.
+struct AlojadaConEstado : Alojada
+{
+    juce::MemoryBlock estado()
+    {
+        juce::MemoryBlock b;
+        p->getStateInformation (b);
+        return b;
+    }
+};
+
+// sonidoComoElGemelo on instances of `Instancia` (Alojada or AlojadaConEstado)
+// that `cargar` loads for 256-sample blocks at 48 kHz.
+template <typename Instancia>
+void sonidoAlojadoComoElGemelo (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& cargar,
+                                const Alojada::Buscar& buscar)
+{
+    sonidoComoElGemelo (
+        [&]
+        {
+            auto i = std::make_unique<Instancia>();
+            i->p = cargar();
+            i->buscar = buscar;
+            return i->p != nullptr ? std::move (i) : nullptr;
+        });
 }
 } // namespace anfitrion

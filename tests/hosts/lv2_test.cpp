@@ -43,11 +43,9 @@ std::string texto (const LilvNode* n)
     return n != nullptr ? lilv_node_as_string (n) : "";
 }
 
-TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
+// Its name, its class and the features a host must offer (none).
+void comprobarDescripcion (MundoLilv& w)
 {
-    MundoLilv w;
-    ASSERT_NE (w.plugin, nullptr) << "lilv did not find " << FERVOX_LV2_URI;
-
     LilvNode* nombre = lilv_plugin_get_name (w.plugin);
     EXPECT_EQ (texto (nombre), "Fervox 808");
     lilv_node_free (nombre);
@@ -61,12 +59,14 @@ TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
     LilvNodes* requeridas = lilv_plugin_get_required_features (w.plugin);
     EXPECT_EQ (lilv_nodes_size (requeridas), 0u) << "any host can run it";
     lilv_nodes_free (requeridas);
+}
 
-    // Two audio inputs and two audio outputs; bypass and latency on designated ports.
+// Two audio inputs and two audio outputs; bypass and latency on designated ports.
+void comprobarPuertosDeAudio (MundoLilv& w)
+{
     LilvNode* audio = w.uri (LV2_CORE__AudioPort);
     LilvNode* entrada = w.uri (LV2_CORE__InputPort);
     LilvNode* salida = w.uri (LV2_CORE__OutputPort);
-    LilvNode* control = w.uri (LV2_CORE__ControlPort);
     int entradas = 0, salidas = 0;
     for (uint32_t i = 0; i < lilv_plugin_get_num_ports (w.plugin); ++i)
     {
@@ -89,56 +89,76 @@ TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
         ASSERT_NE (puerto, nullptr) << designacion;
         EXPECT_EQ (texto (lilv_port_get_symbol (w.plugin, puerto)), simbolo);
     }
+    for (auto* n : { audio, entrada, salida })
+        lilv_node_free (n);
+}
 
-    // One control input per parameter, its symbol the ID, with name, range,
-    // default, unit or toggle, and the character's four named values.
-    LilvNode* conmutable = w.uri (LV2_CORE__toggled);
+// The unit a port declares, "" without one.
+std::string unidadDe (MundoLilv& w, const LilvPort* puerto)
+{
     LilvNode* unidad = w.uri ("http://lv2plug.in/ns/extensions/units#unit");
-    for (const auto& e : tabla)
+    LilvNodes* unidades = lilv_port_get_value (w.plugin, puerto, unidad);
+    const auto uri = unidades != nullptr ? texto (lilv_nodes_get_first (unidades)) : "";
+    lilv_nodes_free (unidades);
+    lilv_node_free (unidad);
+    return uri;
+}
+
+// The named values of a port, by value.
+std::map<float, std::string> puntosDe (MundoLilv& w, const LilvPort* puerto)
+{
+    std::map<float, std::string> puntos;
+    LilvScalePoints* escala = lilv_port_get_scale_points (w.plugin, puerto);
+    LILV_FOREACH (scale_points, it, escala)
     {
-        SCOPED_TRACE (e.id);
-        LilvNode* simbolo = lilv_new_string (w.mundo, e.id);
-        const LilvPort* puerto = lilv_plugin_get_port_by_symbol (w.plugin, simbolo);
-        lilv_node_free (simbolo);
-        ASSERT_NE (puerto, nullptr);
-        EXPECT_TRUE (lilv_port_is_a (w.plugin, puerto, entrada) && lilv_port_is_a (w.plugin, puerto, control));
-        LilvNode* nombrePuerto = lilv_port_get_name (w.plugin, puerto);
-        EXPECT_EQ (texto (nombrePuerto), e.nombre);
-        lilv_node_free (nombrePuerto);
-        LilvNode *defecto = nullptr, *minimo = nullptr, *maximo = nullptr;
-        lilv_port_get_range (w.plugin, puerto, &defecto, &minimo, &maximo);
-        EXPECT_FLOAT_EQ (lilv_node_as_float (minimo), e.minimo);
-        EXPECT_FLOAT_EQ (lilv_node_as_float (maximo), e.maximo);
-        EXPECT_FLOAT_EQ (lilv_node_as_float (defecto), e.defecto);
-        for (auto* n : { defecto, minimo, maximo })
-            lilv_node_free (n);
-        const std::string etiqueta = e.etiqueta;
-        EXPECT_EQ (lilv_port_has_property (w.plugin, puerto, conmutable), etiqueta.empty());
-        LilvNodes* unidades = lilv_port_get_value (w.plugin, puerto, unidad);
-        const auto uriUnidad = unidades != nullptr ? texto (lilv_nodes_get_first (unidades)) : "";
-        lilv_nodes_free (unidades);
-        EXPECT_EQ (uriUnidad, etiqueta == "dB"  ? "http://lv2plug.in/ns/extensions/units#db"
-                              : etiqueta == "%" ? "http://lv2plug.in/ns/extensions/units#pc"
-                                                : "");
-
-        std::map<float, std::string> puntos;
-        LilvScalePoints* escala = lilv_port_get_scale_points (w.plugin, puerto);
-        LILV_FOREACH (scale_points, it, escala)
-        {
-            const LilvScalePoint* punto = lilv_scale_points_get (escala, it);
-            puntos[lilv_node_as_float (lilv_scale_point_get_value (punto))] =
-                texto (lilv_scale_point_get_label (punto));
-        }
-        lilv_scale_points_free (escala);
-        if (etiqueta == "%" && std::string (e.id) == "caracter")
-            EXPECT_EQ (puntos,
-                       (std::map<float, std::string> {
-                           { 12.0f, "Suave" }, { 43.0f, "C\xc3\xa1lido" }, { 75.0f, "Duro" }, { 94.0f, "Clip" } }));
-        else
-            EXPECT_TRUE (puntos.empty());
+        const LilvScalePoint* punto = lilv_scale_points_get (escala, it);
+        puntos[lilv_node_as_float (lilv_scale_point_get_value (punto))] = texto (lilv_scale_point_get_label (punto));
     }
+    lilv_scale_points_free (escala);
+    return puntos;
+}
 
-    // The default and the four characters as presets, by label.
+// A control input for the parameter, its symbol the ID, with name, range,
+// default, unit or toggle, and the character's four named values.
+void comprobarPuertoDeParametro (MundoLilv& w, const anfitrion::ParametroVisto& e)
+{
+    SCOPED_TRACE (e.id);
+    LilvNode* simbolo = lilv_new_string (w.mundo, e.id);
+    const LilvPort* puerto = lilv_plugin_get_port_by_symbol (w.plugin, simbolo);
+    lilv_node_free (simbolo);
+    ASSERT_NE (puerto, nullptr);
+    LilvNode* entrada = w.uri (LV2_CORE__InputPort);
+    LilvNode* control = w.uri (LV2_CORE__ControlPort);
+    LilvNode* conmutable = w.uri (LV2_CORE__toggled);
+    EXPECT_TRUE (lilv_port_is_a (w.plugin, puerto, entrada) && lilv_port_is_a (w.plugin, puerto, control));
+    LilvNode* nombrePuerto = lilv_port_get_name (w.plugin, puerto);
+    EXPECT_EQ (texto (nombrePuerto), e.nombre);
+    lilv_node_free (nombrePuerto);
+    LilvNode *defecto = nullptr, *minimo = nullptr, *maximo = nullptr;
+    lilv_port_get_range (w.plugin, puerto, &defecto, &minimo, &maximo);
+    EXPECT_FLOAT_EQ (lilv_node_as_float (minimo), e.minimo);
+    EXPECT_FLOAT_EQ (lilv_node_as_float (maximo), e.maximo);
+    EXPECT_FLOAT_EQ (lilv_node_as_float (defecto), e.defecto);
+    for (auto* n : { defecto, minimo, maximo })
+        lilv_node_free (n);
+    const std::string etiqueta = e.etiqueta;
+    EXPECT_EQ (lilv_port_has_property (w.plugin, puerto, conmutable), etiqueta.empty());
+    EXPECT_EQ (unidadDe (w, puerto), etiqueta == "dB"  ? "http://lv2plug.in/ns/extensions/units#db"
+                                     : etiqueta == "%" ? "http://lv2plug.in/ns/extensions/units#pc"
+                                                       : "");
+    if (etiqueta == "%" && std::string (e.id) == "caracter")
+        EXPECT_EQ (puntosDe (w, puerto),
+                   (std::map<float, std::string> {
+                       { 12.0f, "Suave" }, { 43.0f, "C\xc3\xa1lido" }, { 75.0f, "Duro" }, { 94.0f, "Clip" } }));
+    else
+        EXPECT_TRUE (puntosDe (w, puerto).empty());
+    for (auto* n : { entrada, control, conmutable })
+        lilv_node_free (n);
+}
+
+// The labels of the presets the bundle offers.
+std::set<std::string> rotulosDePresets (MundoLilv& w)
+{
     LilvNode* preset = w.uri ("http://lv2plug.in/ns/ext/presets#Preset");
     LilvNode* rotulo = w.uri ("http://www.w3.org/2000/01/rdf-schema#label");
     std::set<std::string> rotulos;
@@ -152,9 +172,21 @@ TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
         lilv_node_free (r);
     }
     lilv_nodes_free (presets);
-    EXPECT_EQ (rotulos, (std::set<std::string> { "Defecto", "Suave", "C\xc3\xa1lido", "Duro", "Clip" }));
-    for (auto* n : { audio, entrada, salida, control, conmutable, unidad, preset, rotulo })
-        lilv_node_free (n);
+    lilv_node_free (preset);
+    lilv_node_free (rotulo);
+    return rotulos;
+}
+
+TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
+{
+    MundoLilv w;
+    ASSERT_NE (w.plugin, nullptr) << "lilv did not find " << FERVOX_LV2_URI;
+    comprobarDescripcion (w);
+    comprobarPuertosDeAudio (w);
+    for (const auto& e : tabla)
+        comprobarPuertoDeParametro (w, e);
+    // The default and the four characters, by label.
+    EXPECT_EQ (rotulosDePresets (w), (std::set<std::string> { "Defecto", "Suave", "C\xc3\xa1lido", "Duro", "Clip" }));
 }
 
 std::unique_ptr<juce::AudioPluginInstance> cargar (double fs, int bloque)
@@ -255,20 +287,8 @@ TEST (Lv2, NonFiniteControlValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
 {
     // Through the framework's LV2 host, which writes what it is sent into the
     // control ports as they are.
-    struct Instancia
-    {
-        std::unique_ptr<juce::AudioPluginInstance> p = cargar (48000.0, 256);
-        void fijar (int indice, float normalizado)
-        {
-            porNombre (*p, tabla[indice].nombre)->setValueNotifyingHost (normalizado);
-        }
-        void procesar (std::vector<std::vector<float>>& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
-    };
-    anfitrion::sonidoComoElGemelo (
-        []
-        {
-            auto i = std::make_unique<Instancia>();
-            return i->p != nullptr ? std::move (i) : nullptr;
-        });
+    anfitrion::sonidoAlojadoComoElGemelo<anfitrion::Alojada> ([] { return cargar (48000.0, 256); },
+                                                              [] (juce::AudioPluginInstance& p, int indice)
+                                                              { return porNombre (p, tabla[indice].nombre); });
 }
 } // namespace

@@ -46,27 +46,9 @@ void fijar (juce::AudioPluginInstance& p, const anfitrion::ParametroVisto& visto
 
 TEST (Vst3, NonFiniteParameterValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
 {
-    struct Instancia
-    {
-        std::unique_ptr<juce::AudioPluginInstance> p = cargar (48000.0, 256);
-        void fijar (int indice, float normalizado)
-        {
-            porNumero (*p, tabla[indice].numero)->setValueNotifyingHost (normalizado);
-        }
-        void procesar (std::vector<std::vector<float>>& bloque) { bloque = anfitrion::procesar (*p, bloque, 256); }
-        juce::MemoryBlock estado()
-        {
-            juce::MemoryBlock b;
-            p->getStateInformation (b);
-            return b;
-        }
-    };
-    anfitrion::sonidoComoElGemelo (
-        []
-        {
-            auto i = std::make_unique<Instancia>();
-            return i->p != nullptr ? std::move (i) : nullptr;
-        });
+    anfitrion::sonidoAlojadoComoElGemelo<anfitrion::AlojadaConEstado> ([] { return cargar (48000.0, 256); },
+                                                                       [] (juce::AudioPluginInstance& p, int indice)
+                                                                       { return porNumero (p, tabla[indice].numero); });
 }
 
 TEST (Vst3, TheRendererWritesWhatTheHostedPluginPlays)

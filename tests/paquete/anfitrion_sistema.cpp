@@ -4,7 +4,7 @@
 // run. Run it with HOME pointing at an empty folder, so that no per-user copy
 // can stand in for the installed one.
 
-#include "Bloques.h"
+#include "processor/Anfitrion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -52,9 +52,9 @@ std::unique_ptr<juce::AudioPluginInstance> cargar (juce::AudioPluginFormat& form
     return p;
 }
 
-bloques::Senal seno (int muestras)
+fervox::Senal seno (int muestras)
 {
-    bloques::Senal s (2, std::vector<float> ((size_t) muestras));
+    fervox::Senal s (2, std::vector<float> ((size_t) muestras));
     for (size_t ch = 0; ch < 2; ++ch)
         for (size_t i = 0; i < s[ch].size(); ++i)
             s[ch][i] = 0.5f * (float) std::sin (2.0 * M_PI * 220.0 * (double) i / fs + (double) ch);
@@ -75,7 +75,7 @@ const Formato formatos[] = {
 
 TEST (Sistema, HostsFindTheInstalledPlugInsByScanningAndRunThem)
 {
-    std::vector<bloques::Senal> salidas;
+    std::vector<fervox::Senal> salidas;
     for (const auto& f : formatos)
     {
         SCOPED_TRACE (f.nombre);
@@ -100,7 +100,7 @@ TEST (Sistema, HostsFindTheInstalledPlugInsByScanningAndRunThem)
 
         auto p = cargar (*formato, *descripcion);
         ASSERT_NE (p, nullptr);
-        const auto salida = bloques::procesar (*p, seno (8 * bloque), bloque);
+        const auto salida = fervox::procesarEnBloques (*p, seno (8 * bloque), fervox::troceoFijo (bloque));
         EXPECT_EQ (p->getLatencySamples(), latencia);
 
         // Once the latency and the fade-in have passed: sound, and finite.

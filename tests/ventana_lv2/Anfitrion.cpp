@@ -52,6 +52,16 @@ Mundo::Mundo (const std::string& carpetaBundle)
 {
     const std::string carpeta =
         carpetaBundle.empty() || carpetaBundle.back() == '/' ? carpetaBundle : carpetaBundle + "/";
+    if (!cargarPlugin (carpeta))
+        return;
+    leerPuertos();
+    const auto binario = buscarVentana();
+    if (!uriUi.empty())
+        abrirVentana (binario);
+}
+
+bool Mundo::cargarPlugin (const std::string& carpeta)
+{
     LilvNode* bundle = lilv_new_file_uri (mundo, nullptr, carpeta.c_str());
     lilv_world_load_bundle (mundo, bundle);
     lilv_node_free (bundle);
@@ -60,10 +70,14 @@ Mundo::Mundo (const std::string& carpetaBundle)
     if (lilv_plugins_size (todos) != 1)
     {
         fallo = "the bundle at " + carpeta + " should hold one plug-in";
-        return;
+        return false;
     }
     plug = lilv_plugins_get (todos, lilv_plugins_begin (todos));
+    return true;
+}
 
+void Mundo::leerPuertos()
+{
     const auto n = lilv_plugin_get_num_ports (plug);
     defectos.resize (n);
     minimos.resize (n);
@@ -81,7 +95,10 @@ Mundo::Mundo (const std::string& carpetaBundle)
     }
     lilv_node_free (claseControl);
     lilv_node_free (claseEntrada);
+}
 
+std::string Mundo::buscarVentana()
+{
     // The X11 window among the plug-in's UIs, and what it requires of the host.
     LilvNode* claseX11 = lilv_new_uri (mundo, LV2_UI__X11UI);
     LilvNode* requiere = lilv_new_uri (mundo, LV2_CORE__requiredFeature);
@@ -106,11 +123,12 @@ Mundo::Mundo (const std::string& carpetaBundle)
     lilv_node_free (claseX11);
     lilv_node_free (requiere);
     if (uriUi.empty())
-    {
         fallo = "the plug-in has no X11 UI";
-        return;
-    }
+    return binario;
+}
 
+void Mundo::abrirVentana (const std::string& binario)
+{
     biblioteca = dlopen (binario.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (biblioteca == nullptr)
     {

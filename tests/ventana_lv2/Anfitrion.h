@@ -68,6 +68,12 @@ public:
     Mapa mapa;
 
 private:
+    // The steps of finding the plug-in and its window; each failure leaves `fallo` set.
+    bool cargarPlugin (const std::string& carpeta);
+    void leerPuertos();
+    std::string buscarVentana(); // the window's binary
+    void abrirVentana (const std::string& binario);
+
     LilvWorld* mundo = nullptr;
     const LilvPlugin* plug = nullptr;
     std::vector<float> defectos, minimos, maximos;

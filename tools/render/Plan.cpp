@@ -40,78 +40,78 @@ std::string ruta (const juce::File& f)
 {
     return f.getFullPathName().toStdString();
 }
-} // namespace
 
-Plan planificar (const Opciones& o)
+// Each step below fills its part of the plan and returns "" or why it cannot be
+// done; `leidos` gathers every file read, so that nothing is written over one.
+
+std::string leerEstadoEntrada (const Opciones& o, Plan& plan, std::vector<juce::File>& leidos)
 {
-    Plan plan;
-    auto fallo = [&plan] (std::string texto)
-    {
-        plan.error = std::move (texto);
-        return plan;
-    };
+    if (o.estadoEntrada.empty())
+        return {};
+    const auto f = archivoDe (o.estadoEntrada);
+    if (!f.existsAsFile())
+        return "--state-in: " + ruta (f) + " does not exist";
+    if (!f.loadFileAsData (plan.estado))
+        return "--state-in: cannot read " + ruta (f);
+    if (auto e = comprobarEstado (plan.estado); !e.empty())
+        return "--state-in: " + ruta (f) + " " + e;
+    leidos.push_back (f);
+    return {};
+}
 
-    std::vector<juce::File> leidos; // every file read: nothing may be written over them
-
-    if (!o.estadoEntrada.empty())
-    {
-        const auto f = archivoDe (o.estadoEntrada);
-        if (!f.existsAsFile())
-            return fallo ("--state-in: " + ruta (f) + " does not exist");
-        if (!f.loadFileAsData (plan.estado))
-            return fallo ("--state-in: cannot read " + ruta (f));
-        if (auto e = comprobarEstado (plan.estado); !e.empty())
-            return fallo ("--state-in: " + ruta (f) + " " + e);
-        leidos.push_back (f);
-    }
-
+std::string leerEntradas (const Opciones& o, Plan& plan, std::vector<juce::File>& leidos)
+{
     for (const auto& e : o.entradas)
     {
         Tarea t;
         t.entrada = archivoDe (e);
         if (auto error = comprobarEntrada (t.entrada, &t.muestras); !error.empty())
-            return fallo (error);
+            return error;
         leidos.push_back (t.entrada);
         plan.tareas.push_back (t);
     }
+    return {};
+}
 
-    // Where the outputs go and in which format.
-    if (!o.salida.empty() && !o.entradas.empty())
+// Where the outputs go and in which format.
+std::string elegirSalidas (const Opciones& o, Plan& plan)
+{
+    if (o.salida.empty() || o.entradas.empty())
+        return {};
+    const auto destino = archivoDe (o.salida);
+    const bool aCarpeta = o.entradas.size() > 1 || destino.isDirectory();
+    auto formato = o.formato;
+    if (aCarpeta)
     {
-        const auto destino = archivoDe (o.salida);
-        const bool aCarpeta = o.entradas.size() > 1 || destino.isDirectory();
-        auto formato = o.formato;
-        if (aCarpeta)
-        {
-            if (destino.existsAsFile())
-                return fallo ("-o " + ruta (destino) + " is a file; several inputs need an output folder");
-            if (!destino.isDirectory())
-                plan.carpetaSalida = destino;
-        }
-        else if (formato == Formato::segunDestino)
-        {
-            const auto ext = destino.getFileExtension().toLowerCase();
-            if (ext == ".flac")
-                formato = Formato::flac;
-            else if (ext == ".wav" || ext == ".wave")
-                formato = Formato::wav;
-            else
-                return fallo ("-o " + ruta (destino) + ": the name should end in .wav or .flac (or give --format)");
-        }
-        plan.escritura.formato = formato == Formato::flac ? Destino::flac : Destino::wav;
-        plan.escritura.bits = o.bits != 0 ? o.bits : (plan.escritura.formato == Destino::flac ? 24 : 32);
-        if (plan.escritura.formato == Destino::flac && plan.escritura.bits == 32)
-            return fallo ("FLAC holds 16 or 24 bits; 32-bit float needs WAV");
-
-        const auto extension = plan.escritura.formato == Destino::flac ? ".flac" : ".wav";
-        for (auto& t : plan.tareas)
-            t.salida = aCarpeta ? destino.getChildFile (t.entrada.getFileNameWithoutExtension() + extension) : destino;
+        if (destino.existsAsFile())
+            return "-o " + ruta (destino) + " is a file; several inputs need an output folder";
+        if (!destino.isDirectory())
+            plan.carpetaSalida = destino;
     }
+    else if (formato == Formato::segunDestino)
+    {
+        const auto ext = destino.getFileExtension().toLowerCase();
+        if (ext == ".flac")
+            formato = Formato::flac;
+        else if (ext == ".wav" || ext == ".wave")
+            formato = Formato::wav;
+        else
+            return "-o " + ruta (destino) + ": the name should end in .wav or .flac (or give --format)";
+    }
+    plan.escritura.formato = formato == Formato::flac ? Destino::flac : Destino::wav;
+    plan.escritura.bits = o.bits != 0 ? o.bits : (plan.escritura.formato == Destino::flac ? 24 : 32);
+    if (plan.escritura.formato == Destino::flac && plan.escritura.bits == 32)
+        return "FLAC holds 16 or 24 bits; 32-bit float needs WAV";
 
-    if (!o.estadoSalida.empty())
-        plan.estadoSalida = archivoDe (o.estadoSalida);
+    const auto extension = plan.escritura.formato == Destino::flac ? ".flac" : ".wav";
+    for (auto& t : plan.tareas)
+        t.salida = aCarpeta ? destino.getChildFile (t.entrada.getFileNameWithoutExtension() + extension) : destino;
+    return {};
+}
 
-    // No output may land on a file that is read, or on another output.
+// No output may land on a file that is read, or on another output.
+std::string comprobarEscritos (const Plan& plan, const std::vector<juce::File>& leidos)
+{
     std::vector<juce::File> escritos;
     for (const auto& t : plan.tareas)
         escritos.push_back (t.salida);
@@ -121,14 +121,32 @@ Plan planificar (const Opciones& o)
     {
         for (const auto& l : leidos)
             if (mismoArchivo (escritos[i], l))
-                return fallo ("the output " + ruta (escritos[i]) + " would overwrite an input");
+                return "the output " + ruta (escritos[i]) + " would overwrite an input";
         for (size_t j = 0; j < i; ++j)
             if (mismoArchivo (escritos[i], escritos[j]))
-                return fallo ("two outputs would be written to " + ruta (escritos[i]) +
-                              " (inputs with the same name?)");
+                return "two outputs would be written to " + ruta (escritos[i]) + " (inputs with the same name?)";
         if (escritos[i].isDirectory())
-            return fallo ("the output " + ruta (escritos[i]) + " is a folder");
+            return "the output " + ruta (escritos[i]) + " is a folder";
     }
+    return {};
+}
+} // namespace
+
+Plan planificar (const Opciones& o)
+{
+    Plan plan;
+    std::vector<juce::File> leidos;
+    plan.error = leerEstadoEntrada (o, plan, leidos);
+    if (plan.error.empty())
+        plan.error = leerEntradas (o, plan, leidos);
+    if (plan.error.empty())
+        plan.error = elegirSalidas (o, plan);
+    if (!plan.error.empty())
+        return plan;
+
+    if (!o.estadoSalida.empty())
+        plan.estadoSalida = archivoDe (o.estadoSalida);
+    plan.error = comprobarEscritos (plan, leidos);
     return plan;
 }
 } // namespace render

@@ -67,9 +67,7 @@ void prepararAsentado (Procesador& p, int canales, double frecuencia, int bloque
     // taken from the parameters at the start of each block. An empty block
     // moves the targets to the parameters without advancing anything; the
     // second prepare then starts afresh with the ramps already there.
-    juce::AudioBuffer<float> vacio (canales, 0);
-    juce::MidiBuffer midi;
-    p.processBlock (vacio, midi);
+    fervox::procesarVacio (p, canales);
     p.prepareToPlay (frecuencia, bloque);
 }
 
@@ -78,34 +76,33 @@ bool procesarFlujo (Procesador& p, const Modo& modo, int canales, juce::int64 to
 {
     const int latencia = p.getLatencySamples();
     const juce::int64 totalProceso = total + latencia; // the input, then the tail flushed with silence
-    const int bloque = std::max (1, modo.bloque);
-
-    juce::AudioBuffer<float> buffer (canales, bloque);
-    juce::MidiBuffer midi;
-    for (juce::int64 pos = 0; pos < totalProceso; pos += bloque)
-    {
-        const int n = (int) std::min<juce::int64> (bloque, totalProceso - pos);
-        const int deEntrada = (int) std::clamp<juce::int64> (total - pos, 0, n);
-
-        buffer.setSize (canales, n, false, false, true);
-        buffer.clear();
-        if (deEntrada > 0 && !leer (buffer, pos, deEntrada))
-            return false;
-        resumen.entrada.anotar (buffer, 0, deEntrada);
-
-        p.processBlock (buffer, midi);
-
-        const int saltar = modo.crudo ? 0 : (int) std::clamp<juce::int64> (latencia - pos, 0, n);
-        if (saltar < n)
+    const bool completo = fervox::procesarEnBloques (
+        p, canales, totalProceso, fervox::troceoFijo (std::max (1, modo.bloque)),
+        [&] (juce::AudioBuffer<float>& buffer, juce::int64 pos, int n)
         {
-            juce::AudioBuffer<float> parte (buffer.getArrayOfWritePointers(), canales, saltar, n - saltar);
-            resumen.salida.anotar (parte, 0, n - saltar);
-            if (!escribir (parte, n - saltar))
+            const int deEntrada = (int) std::clamp<juce::int64> (total - pos, 0, n);
+            buffer.clear();
+            if (deEntrada > 0 && !leer (buffer, pos, deEntrada))
                 return false;
-        }
-        if (avance)
-            avance (std::min (pos + n, total));
-    }
+            resumen.entrada.anotar (buffer, 0, deEntrada);
+            return true;
+        },
+        [&] (juce::AudioBuffer<float>& buffer, juce::int64 pos, int n)
+        {
+            const int saltar = modo.crudo ? 0 : (int) std::clamp<juce::int64> (latencia - pos, 0, n);
+            if (saltar < n)
+            {
+                juce::AudioBuffer<float> parte (buffer.getArrayOfWritePointers(), canales, saltar, n - saltar);
+                resumen.salida.anotar (parte, 0, n - saltar);
+                if (!escribir (parte, n - saltar))
+                    return false;
+            }
+            if (avance)
+                avance (std::min (pos + n, total));
+            return true;
+        });
+    if (!completo)
+        return false;
     resumen.compensacionDb = p.compensacionDb.load();
     resumen.muestras = total;
     return true;

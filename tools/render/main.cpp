@@ -48,112 +48,157 @@ int demostrar (const render::Opciones& o)
     return salidaBien;
 }
 
+// The options over the loaded state, once; every file starts from this block,
+// which is also what --state-out writes.
+juce::MemoryBlock estadoDePartida (const render::Plan& plan, const render::Opciones& o)
+{
+    juce::MemoryBlock estado;
+    Procesador plantilla;
+    render::aplicarAjustes (plantilla, plan.estado, o.valores);
+    plantilla.getStateInformation (estado);
+    return estado;
+}
+
+bool crearCarpetaSalida (const render::Plan& plan)
+{
+    if (plan.carpetaSalida == juce::File())
+        return true;
+    if (const auto r = plan.carpetaSalida.createDirectory(); r.failed())
+    {
+        error ("cannot create " + plan.carpetaSalida.getFullPathName().toStdString() + ": " +
+               r.getErrorMessage().toStdString());
+        return false;
+    }
+    return true;
+}
+
+// The files rendered on `o.trabajos` threads, each taking the next file left,
+// with a progress bar on a terminal.
+class Reparto
+{
+public:
+    Reparto (const render::Plan& p, const render::Opciones& opciones, const juce::MemoryBlock& e)
+        : plan (p)
+        , o (opciones)
+        , estado (e)
+        , barra (!o.silencioso && render::esTerminal (STDERR_FILENO))
+        , hechas (plan.tareas.size())
+        , totalMuestras (sumaDeMuestras (plan.tareas))
+    {
+        modo.crudo = o.crudo;
+        modo.fundido = o.fundido;
+    }
+
+    // False if any file failed.
+    bool renderizar()
+    {
+        std::vector<std::thread> hilos;
+        const int n = std::min ((int) plan.tareas.size(), o.trabajos);
+        for (int k = 0; k < n; ++k)
+            hilos.emplace_back ([this] { trabajar(); });
+        while (barra && terminadas < (int) plan.tareas.size())
+        {
+            mostrarAvance();
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        }
+        for (auto& h : hilos)
+            h.join();
+        if (barra && !plan.tareas.empty())
+            std::fprintf (stderr, "\r\033[K");
+        return !algunFallo;
+    }
+
+private:
+    static juce::int64 sumaDeMuestras (const std::vector<render::Tarea>& tareas)
+    {
+        juce::int64 total = 0;
+        for (const auto& t : tareas)
+            total += std::max<juce::int64> (1, t.muestras);
+        return total;
+    }
+
+    void trabajar()
+    {
+        for (size_t i = siguiente++; i < plan.tareas.size(); i = siguiente++)
+        {
+            const auto& t = plan.tareas[i];
+            render::Resumen resumen;
+            const auto e = render::renderizarArchivo (t.entrada, t.salida, plan.escritura, estado, {}, modo, resumen,
+                                                      [this, i] (juce::int64 n) { hechas[i] = n; });
+            hechas[i] = std::max<juce::int64> (1, t.muestras);
+            informar (t, e, resumen);
+            algunFallo = algunFallo || !e.empty();
+            ++terminadas;
+        }
+    }
+
+    // The file's line, or its error, over the progress bar.
+    void informar (const render::Tarea& t, const std::string& e, const render::Resumen& resumen)
+    {
+        std::lock_guard<std::mutex> cerrojo (consola);
+        if (barra)
+            std::fprintf (stderr, "\r\033[K");
+        if (!e.empty())
+            error (e);
+        else if (!o.silencioso)
+            std::printf ("%s\n", render::lineaResumen (t.entrada.getFullPathName().toStdString(),
+                                                       t.salida.getFullPathName().toStdString(), resumen)
+                                     .c_str());
+        std::fflush (stdout);
+    }
+
+    void mostrarAvance()
+    {
+        juce::int64 suma = 0;
+        for (const auto& h : hechas)
+            suma += h;
+        std::lock_guard<std::mutex> cerrojo (consola);
+        const auto detalle = std::to_string (terminadas.load()) + "/" + std::to_string (plan.tareas.size()) + " files";
+        std::fprintf (stderr, "\r%s", render::textoBarra ((double) suma / (double) totalMuestras, 30, detalle).c_str());
+        std::fflush (stderr);
+    }
+
+    const render::Plan& plan;
+    const render::Opciones& o;
+    const juce::MemoryBlock& estado;
+    render::Modo modo;
+    const bool barra;
+    std::vector<std::atomic<juce::int64>> hechas; // per file, for the bar
+    const juce::int64 totalMuestras;
+    std::atomic<size_t> siguiente { 0 };
+    std::atomic<int> terminadas { 0 };
+    std::atomic<bool> algunFallo { false };
+    std::mutex consola;
+};
+
+bool escribirEstadoSalida (const render::Plan& plan, const render::Opciones& o, const juce::MemoryBlock& estado)
+{
+    if (plan.estadoSalida == juce::File())
+        return true;
+    if (const auto e = render::escribirBytes (plan.estadoSalida, estado); !e.empty())
+    {
+        error (e);
+        return false;
+    }
+    if (!o.silencioso)
+        std::printf ("state written to %s\n", plan.estadoSalida.getFullPathName().toRawUTF8());
+    return true;
+}
+
 int renderizar (const render::Opciones& o)
 {
-    auto plan = render::planificar (o);
+    const auto plan = render::planificar (o);
     if (!plan.error.empty())
     {
         error (plan.error);
         return salidaFallo;
     }
-
-    // The options over the loaded state, once; every file starts from this block,
-    // which is also what --state-out writes.
-    juce::MemoryBlock estado;
-    {
-        Procesador plantilla;
-        render::aplicarAjustes (plantilla, plan.estado, o.valores);
-        plantilla.getStateInformation (estado);
-    }
-
-    if (plan.carpetaSalida != juce::File())
-        if (const auto r = plan.carpetaSalida.createDirectory(); r.failed())
-        {
-            error ("cannot create " + plan.carpetaSalida.getFullPathName().toStdString() + ": " +
-                   r.getErrorMessage().toStdString());
-            return salidaFallo;
-        }
-
-    const bool barra = !o.silencioso && render::esTerminal (STDERR_FILENO);
-    const auto& tareas = plan.tareas;
-    juce::int64 totalMuestras = 0;
-    for (const auto& t : tareas)
-        totalMuestras += std::max<juce::int64> (1, t.muestras);
-
-    std::vector<std::atomic<juce::int64>> hechas (tareas.size());
-    std::atomic<size_t> siguiente { 0 };
-    std::atomic<int> terminadas { 0 };
-    std::atomic<bool> algunFallo { false };
-    std::mutex consola;
-
-    render::Modo modo;
-    modo.crudo = o.crudo;
-    modo.fundido = o.fundido;
-
-    auto trabajador = [&]
-    {
-        for (size_t i = siguiente++; i < tareas.size(); i = siguiente++)
-        {
-            const auto& t = tareas[i];
-            render::Resumen resumen;
-            const auto e = render::renderizarArchivo (t.entrada, t.salida, plan.escritura, estado, {}, modo, resumen,
-                                                      [&hechas, i] (juce::int64 n) { hechas[i] = n; });
-            hechas[i] = std::max<juce::int64> (1, t.muestras);
-            {
-                std::lock_guard<std::mutex> cerrojo (consola);
-                if (barra)
-                    std::fprintf (stderr, "\r\033[K");
-                if (!e.empty())
-                    error (e);
-                else if (!o.silencioso)
-                    std::printf ("%s\n", render::lineaResumen (t.entrada.getFullPathName().toStdString(),
-                                                               t.salida.getFullPathName().toStdString(), resumen)
-                                             .c_str());
-                std::fflush (stdout);
-            }
-            algunFallo = algunFallo || !e.empty();
-            ++terminadas;
-        }
-    };
-
-    std::vector<std::thread> hilos;
-    const int n = std::min ((int) tareas.size(), o.trabajos);
-    for (int k = 0; k < n; ++k)
-        hilos.emplace_back (trabajador);
-
-    while (barra && terminadas < (int) tareas.size())
-    {
-        juce::int64 suma = 0;
-        for (const auto& h : hechas)
-            suma += h;
-        {
-            std::lock_guard<std::mutex> cerrojo (consola);
-            const auto detalle = std::to_string (terminadas.load()) + "/" + std::to_string (tareas.size()) + " files";
-            std::fprintf (stderr, "\r%s",
-                          render::textoBarra ((double) suma / (double) totalMuestras, 30, detalle).c_str());
-            std::fflush (stderr);
-        }
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    }
-    for (auto& h : hilos)
-        h.join();
-    if (barra && !tareas.empty())
-        std::fprintf (stderr, "\r\033[K");
-
-    if (algunFallo)
+    const auto estado = estadoDePartida (plan, o);
+    if (!crearCarpetaSalida (plan))
         return salidaFallo;
-
-    if (plan.estadoSalida != juce::File())
-    {
-        if (const auto e = render::escribirBytes (plan.estadoSalida, estado); !e.empty())
-        {
-            error (e);
-            return salidaFallo;
-        }
-        if (!o.silencioso)
-            std::printf ("state written to %s\n", plan.estadoSalida.getFullPathName().toRawUTF8());
-    }
-    return salidaBien;
+    if (!Reparto (plan, o, estado).renderizar())
+        return salidaFallo;
+    return escribirEstadoSalida (plan, o, estado) ? salidaBien : salidaFallo;
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "Instantanea.h"
 
-#include "editor/Editor.h"
-#include "editor/Vocabulario.h"
+#include "editor/Retrato.h"
 #include "processor/Procesador.h"
 
 namespace instantanea
@@ -23,16 +22,7 @@ juce::Image pintarVentana (const Opciones& o, std::string& error)
     procesador.nivelSalida.store (o.picoSalida);
     procesador.compensacionDb.store (o.compensacionDb);
 
-    Editor editor (procesador);
-    editor.asentarMedidores();
-    editor.ponerReloj (o.segundos);
-
-    const auto escala = (float) o.escala;
-    juce::Image imagen (juce::Image::RGB, juce::roundToInt (fervox::lienzo.getWidth() * escala),
-                        juce::roundToInt (fervox::lienzo.getHeight() * escala), true);
-    juce::Graphics g (imagen);
-    g.addTransform (juce::AffineTransform::scale (escala));
-    editor.paintEntireComponent (g, true);
-    return imagen;
+    const auto ventana = fervox::abrirVentanaQuieta (procesador, o.segundos);
+    return fervox::retratar (*ventana, (float) o.escala);
 }
 } // namespace instantanea

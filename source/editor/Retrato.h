@@ -1,0 +1,30 @@
+#pragma once
+
+// The window painted offscreen, as a display of a given scale paints it: what
+// the snapshot tool writes, the window's tests look at and the painting
+// benchmark times.
+
+#include "Editor.h"
+#include "Vocabulario.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace fervox
+{
+// A window on `procesador` with its meters at rest on the processor's present
+// peaks and its backdrop's clock at `segundos`, as a picture of it should show.
+std::unique_ptr<Editor> abrirVentanaQuieta (Procesador& procesador, double segundos);
+
+// A black image the size of the window at `escala`.
+juce::Image imagenDeVentana (float escala);
+
+// The whole window, children included, painted into `imagen` as a display of
+// `escala` paints it; `zona` limits the paint as a partial repaint does.
+void pintarVentana (juce::Component& ventana, juce::Image& imagen, float escala,
+                    juce::Rectangle<int> zona = lienzo.toNearestInt());
+
+// The same into a new image of its own.
+juce::Image retratar (juce::Component& ventana, float escala = 1.0f, juce::Rectangle<int> zona = lienzo.toNearestInt());
+} // namespace fervox
