@@ -37,16 +37,16 @@ template <typename V>
 float limpiar (float* x, float* copia, int n, const float* caida) noexcept
 {
     // The same operations for vectors and for the single floats of the tail.
-    const auto uno = [] (auto v)
+    const auto sanear = [] (auto v)
     {
         using T = decltype (v);
-        return T::minimo (T::maximo (T::soloFinitos (v), T::uno (-entradaMaxima)), T::uno (entradaMaxima));
+        return T::minimo (T::maximo (T::soloFinitos (v), T::todos (-entradaMaxima)), T::todos (entradaMaxima));
     };
-    V pico = V::uno (0.0f);
+    V pico = V::todos (0.0f);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
     {
-        const V v = uno (V::cargar (x + i));
+        const V v = sanear (V::cargar (x + i));
         v.guardar (x + i);
         v.guardar (copia + i);
         pico = V::maximo (pico, V::abs (v) * V::cargar (caida + i));
@@ -54,7 +54,7 @@ float limpiar (float* x, float* copia, int n, const float* caida) noexcept
     float p = mayor (pico);
     for (; i < n; ++i)
     {
-        const auto v = uno (simd::Escalar { x[i] });
+        const auto v = sanear (simd::Escalar { x[i] });
         x[i] = copia[i] = v.v;
         p = std::max (p, simd::Escalar::abs (v).v * caida[i]);
     }
@@ -74,8 +74,8 @@ void escalones (float* valores, int n, float desde, float paso, int primero) noe
     int k = 0;
     for (; k + V::ancho <= n; k += V::ancho)
     {
-        (V::uno (desde) + V::uno (paso) * numero).guardar (valores + k);
-        numero = numero + V::uno ((float) V::ancho);
+        (V::todos (desde) + V::todos (paso) * numero).guardar (valores + k);
+        numero = numero + V::todos ((float) V::ancho);
     }
     for (; k < n; ++k)
         valores[k] = desde + paso * (float) (primero + k);
@@ -97,7 +97,7 @@ template <typename V>
 struct GuardarConMenor
 {
     float* e;
-    V menorVector = V::uno (std::numeric_limits<float>::max());
+    V menorVector = V::todos (std::numeric_limits<float>::max());
     float menorCola = std::numeric_limits<float>::max();
 
     template <typename T>
@@ -121,7 +121,7 @@ float nivel (const float* x, float* e, int n, float a, const primerorden::Tabla&
     {
         using T = decltype (tipo);
         const T v = T::cargar (x + i);
-        return T::uno (a) * (v * v);
+        return T::todos (a) * (v * v);
     };
     const auto g = primerorden::recorrerDesde<V> (cuadrado, n, t, memoria, GuardarConMenor<V> { e });
     return std::min (menor (g.menorVector), g.menorCola);
@@ -145,22 +145,22 @@ void seguirObjetivo (const float* e, const float* h, float* g, int n, float mini
     {
         V vector;
         float cola;
-    } actual { V::uno (anterior), anterior };
+    } actual { V::todos (anterior), anterior };
 
     const auto movimiento = [&] (int i, auto tipo)
     {
         using T = decltype (tipo);
-        const T r =
-            T::minimo (T::maximo (T::raiz (T::cargar (e + i) / T::cargar (h + i)), T::uno (minimo)), T::uno (maximo));
+        const T r = T::minimo (T::maximo (T::raiz (T::cargar (e + i) / T::cargar (h + i)), T::todos (minimo)),
+                               T::todos (maximo));
         if constexpr (std::is_same_v<T, V>)
         {
-            const V u = V::uno (c) * (V::unoAtras (r, actual.vector) - r);
+            const V u = V::todos (c) * (V::unoAtras (r, actual.vector) - r);
             actual = { r, V::ultimo (r) };
             return u;
         }
         else
         {
-            const T u = T::uno (c) * (T { actual.cola } - r);
+            const T u = T::todos (c) * (T { actual.cola } - r);
             actual.cola = r.v;
             return u;
         }
@@ -188,7 +188,7 @@ struct Acabado
     const float* ganancia;
     const float* caida;
     bool techo;
-    V pico = V::uno (0.0f);
+    V pico = V::todos (0.0f);
     float picoCola = 0.0f;
 
     template <typename T>
@@ -197,7 +197,7 @@ struct Acabado
         if constexpr (conGanancia)
             y = y * T::cargar (ganancia + k);
         if (techo)
-            y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
+            y = T::minimo (T::maximo (y, T::todos (-1.0f)), T::todos (1.0f));
         y.guardar (salida + k);
         if constexpr (T::ancho == V::ancho)
             pico = V::maximo (pico, V::abs (y) * V::cargar (caida + k));
@@ -217,16 +217,16 @@ float terminarCon (float* humedo, const float* seco, const float* humedad, const
         using T = decltype (cargar (humedo));
         if constexpr (conSeco)
             return cargar (humedo + i) * cargar (humedad + i) * cargar (compensacion + i) +
-                   cargar (seco + i) * (T::uno (1.0f) - cargar (humedad + i));
+                   cargar (seco + i) * (T::todos (1.0f) - cargar (humedad + i));
         else
             return cargar (humedo + i) * cargar (compensacion + i);
     };
     const auto vector = [] (const float* p) { return V::cargar (p); };
-    const auto uno = [] (const float* p) { return simd::Escalar::cargar (p); };
+    const auto escalar = [] (const float* p) { return simd::Escalar::cargar (p); };
 
     // Each vector of the mix once; the one-back stream comes from it and the
     // vector before by a shuffle, not from loads that straddle vectors.
-    V anterior = V::uno (xPrevio);
+    V anterior = V::todos (xPrevio);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
     {
@@ -234,10 +234,10 @@ float terminarCon (float* humedo, const float* seco, const float* humedad, const
         (actual - V::unoAtras (actual, anterior)).guardar (u + i);
         anterior = actual;
     }
-    float previo = i > 0 ? mezcla (uno, i - 1).v : xPrevio;
+    float previo = i > 0 ? mezcla (escalar, i - 1).v : xPrevio;
     for (; i < n; ++i)
     {
-        const float actual = mezcla (uno, i).v;
+        const float actual = mezcla (escalar, i).v;
         u[i] = actual - previo;
         previo = actual;
     }
