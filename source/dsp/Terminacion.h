@@ -6,6 +6,7 @@
 // the meters show, so no stage reads the block twice for it.
 
 #include "PrimerOrden.h"
+#include "TerminacionTramo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,10 +208,18 @@ struct Acabado
 };
 
 template <typename V, bool conSeco, bool conGanancia>
-float terminarCon (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n, float* u,
-                   const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
-                   const float* caida) noexcept
+float terminarCon (const Tramo& tramo) noexcept
 {
+    // The fields in locals, which the compiler keeps in registers: read
+    // through the reference, every store could alias them.
+    float* const humedo = tramo.humedo;
+    const float* const seco = tramo.seco;
+    const float* const humedad = tramo.humedad;
+    const float* const compensacion = tramo.compensacion;
+    float* const u = tramo.diferencias;
+    const int n = tramo.n;
+    auto& memoria = *tramo.memoria;
+
     // The same operations, in the same order, for vectors and single floats.
     const auto mezcla = [=] (auto cargar, int i)
     {
@@ -226,7 +235,7 @@ float terminarCon (float* humedo, const float* seco, const float* humedad, const
 
     // Each vector of the mix once; the one-back stream comes from it and the
     // vector before by a shuffle, not from loads that straddle vectors.
-    V anterior = V::todos (xPrevio);
+    V anterior = V::todos (memoria.entrada);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
     {
@@ -234,50 +243,45 @@ float terminarCon (float* humedo, const float* seco, const float* humedad, const
         (actual - V::unoAtras (actual, anterior)).guardar (u + i);
         anterior = actual;
     }
-    float previo = i > 0 ? mezcla (escalar, i - 1).v : xPrevio;
+    float previo = i > 0 ? mezcla (escalar, i - 1).v : memoria.entrada;
     for (; i < n; ++i)
     {
         const float actual = mezcla (escalar, i).v;
         u[i] = actual - previo;
         previo = actual;
     }
-    xPrevio = previo;
+    memoria.entrada = previo;
 
-    const auto acabado =
-        primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V, conGanancia> { humedo, ganancia, caida, techo });
+    const auto acabado = primerorden::recorrerCon<V> (
+        u, n, *tramo.dc, memoria.salida, Acabado<V, conGanancia> { humedo, tramo.ganancia, tramo.caida, tramo.techo });
     return std::max (mayor (acabado.pico), acabado.picoCola);
 }
 
 // The parallel mix x = humedo * humedad * compensacion + seco * (1 - humedad), then the DC
 // blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
-// techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
-// the blocker's memory is xPrevio and yPrevio. Returns the output's peak,
-// each sample's magnitude weighted by caida[i], as limpiar's.
+// techo, the 0 dBFS ceiling, written over humedo. The blocker's memory is
+// the tramo's; the mixed differences go to its room for n samples. Returns
+// the output's peak, each sample's magnitude weighted by caida[i], as limpiar's.
 // Two passes: the mixed differences, then the recursion with everything after
 // it applied to each vector as it comes out.
 //
-// The plug-in's defaults have their own paths: seco and humedad null for a mix held
-// fully wet (x = humedo compensacion), ganancia null for a unity output gain.
-// They give the numbers the full expression gives with humedad = 1 and a gain of 1,
-// whose extra terms are exact zeros and ones.
+// The plug-in's defaults have their own paths: a mix held fully wet
+// (x = humedo compensacion) and a unity output gain. They give the numbers
+// the full expression gives with humedad = 1 and a gain of 1, whose extra
+// terms are exact zeros and ones.
 template <typename V>
-float terminar (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n, float* u,
-                const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
-                const float* caida) noexcept
+float terminar (const Tramo& tramo) noexcept
 {
-    if (n <= 0)
+    if (tramo.n <= 0)
         return 0.0f;
-    const bool conSeco = seco != nullptr && humedad != nullptr;
-    if (conSeco && ganancia != nullptr)
-        return terminarCon<V, true, true> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                           techo, caida);
+    const bool conSeco = tramo.mezcla == Mezcla::paralela;
+    const bool conGanancia = tramo.salida == Salida::conGanancia;
+    if (conSeco && conGanancia)
+        return terminarCon<V, true, true> (tramo);
     if (conSeco)
-        return terminarCon<V, true, false> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                            techo, caida);
-    if (ganancia != nullptr)
-        return terminarCon<V, false, true> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                            techo, caida);
-    return terminarCon<V, false, false> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                         techo, caida);
+        return terminarCon<V, true, false> (tramo);
+    if (conGanancia)
+        return terminarCon<V, false, true> (tramo);
+    return terminarCon<V, false, false> (tramo);
 }
 } // namespace fervox::terminacion

@@ -117,8 +117,7 @@ private:
     Rampa rampaSalida;
     fervox::Compensacion compensacion;
 
-    std::vector<float> dcEntradaPrevia;
-    std::vector<double> dcSalidaPrevia;
+    std::vector<fervox::terminacion::MemoriaDc> memoriasDc;
     // Each channel's clean input, delayed by the latency: `latencia` samples
     // of history, then the slice being processed. The slice's dry signal is
     // the line's first samples; after it, the last `latencia` move to the front.

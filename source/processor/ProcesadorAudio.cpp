@@ -53,8 +53,7 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     for (int i = 0; i < muestras; ++i)
         caidaHastaElFinal[(size_t) i] = (float) std::exp ((double) caidaPorMuestra * (muestras - 1 - i));
 
-    dcEntradaPrevia.assign ((size_t) canales, 0.0f);
-    dcSalidaPrevia.assign ((size_t) canales, 0.0);
+    memoriasDc.assign ((size_t) canales, fervox::terminacion::MemoriaDc {});
     const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
     tablaDc = fervox::primerorden::Tabla::para (coefDc);
 
@@ -265,19 +264,25 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& a
     llenarFilaCompensacion (ajustes.compensar, muestras);
     // A mix held fully wet and a unity output gain, the defaults, skip their
     // terms: the kernel's short paths give the same numbers.
-    const bool todoHumedo = filaFija[filaMezcla] == 1.0f;
-    const bool gananciaUnidad = filaFija[filaSalida] == 1.0f;
-    const float* const humedad = todoHumedo ? nullptr : rampaTramo.getReadPointer (filaMezcla);
-    const float* const gSalida = gananciaUnidad ? nullptr : rampaTramo.getReadPointer (filaSalida);
-    const float* const gComp = rampaTramo.getReadPointer (filaCompensacion);
-    float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
+    using fervox::terminacion::Mezcla, fervox::terminacion::Salida;
+    fervox::terminacion::Tramo tramo;
+    tramo.n = muestras;
+    tramo.mezcla = filaFija[filaMezcla] == 1.0f ? Mezcla::todoHumeda : Mezcla::paralela;
+    tramo.humedad = rampaTramo.getReadPointer (filaMezcla);
+    tramo.compensacion = rampaTramo.getReadPointer (filaCompensacion);
+    tramo.salida = filaFija[filaSalida] == 1.0f ? Salida::unidad : Salida::conGanancia;
+    tramo.ganancia = rampaTramo.getReadPointer (filaSalida);
+    tramo.techo = ajustes.techo;
+    tramo.caida = caidaDelTramo (muestras);
+    tramo.diferencias = rampaTramo.getWritePointer (filaDiferencias);
+    tramo.dc = &tablaDc;
 
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
-        const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
-        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, humedad, gComp, muestras, diferencias,
-                                             tablaDc, dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
-                                             gSalida, ajustes.techo, caidaDelTramo (muestras));
+        tramo.humedo = punteros[(size_t) ch];
+        tramo.seco = lineasSeco[(size_t) ch].data();
+        tramo.memoria = &memoriasDc[(size_t) ch];
+        const float pico = nucleos.terminar (tramo);
         if (ch < presentes)
             picoSalida = std::max (picoSalida, pico);
         avanzarSeco (ch, muestras);
