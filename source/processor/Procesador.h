@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Compensacion.h"
+#include "dsp/LineaSeco.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Rampa.h"
 #include "dsp/Sobremuestreador.h"
@@ -73,8 +74,6 @@ private:
                         float& picoSalida) noexcept;
     void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept;
-    float* secoNuevo (int canal) noexcept;
-    void avanzarSeco (int canal, int muestras) noexcept;
     void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
     void llenarFilaCompensacion (bool compensar, int muestras) noexcept;
     // The block's peaks are held as the meters hold them, falling sample by
@@ -118,10 +117,7 @@ private:
     fervox::Compensacion compensacion;
 
     std::vector<fervox::terminacion::MemoriaDc> memoriasDc;
-    // Each channel's clean input, delayed by the latency: `latencia` samples
-    // of history, then the slice being processed. The slice's dry signal is
-    // the line's first samples; after it, the last `latencia` move to the front.
-    std::vector<std::vector<float>> lineasSeco;
+    fervox::LineaSeco seco;
     fervox::primerorden::Tabla tablaDc; // the DC blocker's recursion
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.

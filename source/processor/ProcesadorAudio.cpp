@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -57,8 +56,7 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
     tablaDc = fervox::primerorden::Tabla::para (coefDc);
 
-    lineasSeco.assign ((size_t) canales,
-                       std::vector<float> ((size_t) (std::max (0, getLatencySamples()) + muestras), 0.0f));
+    seco.preparar (canales, getLatencySamples(), muestras);
     muestrasPreparadas = muestras;
 }
 
@@ -87,7 +85,7 @@ int Procesador::canalesPresentes (juce::AudioBuffer<float>& buffer) const noexce
     // host that breaks it gets silence on the channels we have no state for.
     const int muestras = buffer.getNumSamples();
     const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
-    const int presentes = std::min (entradas, (int) lineasSeco.size());
+    const int presentes = std::min (entradas, seco.canales());
     for (int ch = presentes; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, muestras);
     return presentes;
@@ -145,7 +143,7 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     const int canales = (int) punteros.size();
     for (int ch = 0; ch < canales; ++ch)
     {
-        const float pico = nucleos.limpiar (punteros[(size_t) ch], secoNuevo (ch), muestras, caidaDelTramo (muestras));
+        const float pico = seco.entrar (nucleos, ch, punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
         if (ch < presentes)
             picoEntrada = std::max (picoEntrada, pico);
     }
@@ -155,7 +153,7 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     // is taken from the dry line, delayed like the processed signal, so that
     // both levels see the same stretch of audio: otherwise every onset would
     // lift the target for the filters' latency, and every ending lower it.
-    compensacion.medirEntrada (nucleos, lineasSeco[0].data(), muestras);
+    compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
 
     float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
     saturar (alto, canales, muestras);
@@ -215,17 +213,6 @@ void Procesador::saturar (float* const* alto, int canales, int muestras) noexcep
     }
 }
 
-float* Procesador::secoNuevo (int canal) noexcept
-{
-    return lineasSeco[(size_t) canal].data() + std::max (0, getLatencySamples());
-}
-
-void Procesador::avanzarSeco (int canal, int muestras) noexcept
-{
-    float* linea = lineasSeco[(size_t) canal].data();
-    std::memmove (linea, linea + muestras, (size_t) std::max (0, getLatencySamples()) * sizeof (float));
-}
-
 void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
 {
     float* valores = rampaTramo.getWritePointer (fila);
@@ -280,12 +267,12 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& a
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
         tramo.humedo = punteros[(size_t) ch];
-        tramo.seco = lineasSeco[(size_t) ch].data();
+        tramo.seco = seco.retrasada (ch);
         tramo.memoria = &memoriasDc[(size_t) ch];
         const float pico = nucleos.terminar (tramo);
         if (ch < presentes)
             picoSalida = std::max (picoSalida, pico);
-        avanzarSeco (ch, muestras);
+        seco.avanzar (ch, muestras);
     }
 }
 
@@ -308,11 +295,11 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
         for (int ch = 0; ch < (int) punteros.size(); ++ch)
         {
             float* datos = punteros[(size_t) ch];
-            const float pico = nucleos.limpiar (datos, secoNuevo (ch), tramo, caida);
+            const float pico = seco.entrar (nucleos, ch, datos, tramo, caida);
             // The line's delayed samples, clean already (cleaning them again
             // changes nothing), go out as they are, and give the output's peak.
-            const float picoRetrasado = nucleos.limpiar (lineasSeco[(size_t) ch].data(), datos, tramo, caida);
-            avanzarSeco (ch, tramo);
+            const float picoRetrasado = nucleos.limpiar (seco.retrasada (ch), datos, tramo, caida);
+            seco.avanzar (ch, tramo);
             if (ch < presentes)
             {
                 picoEntrada = std::max (picoEntrada, pico);
