@@ -4,6 +4,7 @@
 #include "dsp/LineaSeco.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Rampa.h"
+#include "dsp/Saturacion.h"
 #include "dsp/Sobremuestreador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -72,7 +73,6 @@ private:
     void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
     void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
                         float& picoSalida) noexcept;
-    void saturar (float* const* alto, int canales, int muestras) noexcept;
     void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept;
     void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
     void llenarFilaCompensacion (bool compensar, int muestras) noexcept;
@@ -93,8 +93,6 @@ private:
     // ones it lacks, so every channel's filters and delay line move on alike.
     std::vector<float*> punteros;
     juce::AudioBuffer<float> relleno;
-    std::vector<float> driveAlto;    // the drive gain per oversampled sample
-    std::vector<float> caracterAlto; // 2 x caracter per oversampled sample
     // A slice's per-sample values, one row each.
     enum FilaTramo
     {
@@ -110,8 +108,7 @@ private:
     // while the row holds steps.
     float filaFija[filasTramo] {};
 
-    Rampa rampaDrive;
-    Rampa rampaCaracter;
+    fervox::Saturacion saturacion;
     Rampa rampaMezcla;
     Rampa rampaSalida;
     fervox::Compensacion compensacion;

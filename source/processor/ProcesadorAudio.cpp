@@ -39,12 +39,11 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
     punteros.assign ((size_t) canales, nullptr);
     relleno.setSize (canales, muestras);
-    driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
-    caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
     rampaTramo.setSize (filasTramo, muestras);
     std::fill (std::begin (filaFija), std::end (filaFija), std::numeric_limits<float>::quiet_NaN());
 
-    for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
+    saturacion.preparar (sampleRate, muestras, duracionRampa);
+    for (auto* rampa : { &rampaMezcla, &rampaSalida })
         rampa->reset (sampleRate, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
@@ -116,8 +115,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         return;
 
     const auto ajustes = leerAjustes();
-    rampaDrive.setTargetValue (juce::Decibels::decibelsToGain (ajustes.drive));
-    rampaCaracter.setTargetValue (ajustes.caracter / 100.0f);
+    saturacion.fijarObjetivos (juce::Decibels::decibelsToGain (ajustes.drive), ajustes.caracter / 100.0f);
     rampaMezcla.setTargetValue (ajustes.mezcla / 100.0f);
     rampaSalida.setTargetValue (juce::Decibels::decibelsToGain (ajustes.salida));
 
@@ -156,61 +154,12 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
 
     float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
-    saturar (alto, canales, muestras);
+    saturacion.saturar (nucleos, alto, canales, muestras);
     sobremuestreo->bajar (punteros.data(), muestras);
 
     compensacion.medirHumedo (nucleos, punteros[0], muestras);
 
     mezclarYTerminar (presentes, muestras, ajustes, picoSalida);
-}
-
-void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
-{
-    // The drive and character ramps step once per host sample and hold for its
-    // oversampled samples.
-    constexpr int factor = fervox::Sobremuestreador::factor;
-    const auto total = (size_t) (muestras * factor);
-    if (!rampaDrive.isSmoothing() && !rampaCaracter.isSmoothing())
-    {
-        const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
-        const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalidoFijo : nucleos.saturarCalidoClipFijo;
-        for (int ch = 0; ch < canales; ++ch)
-            curva (alto[ch], (int) total, g, t);
-        return;
-    }
-
-    // Stepped on local copies, which the compiler keeps in registers: through
-    // the members, every store to the arrays could alias the ramps' state and
-    // each step would wait for a reload from memory.
-    auto drive = rampaDrive, caracter = rampaCaracter;
-    for (int i = 0; i < muestras; ++i)
-    {
-        const float g = drive.getNextValue();
-        const float t = 2.0f * caracter.getNextValue();
-        for (int k = 0; k < factor; ++k)
-        {
-            driveAlto[(size_t) (i * factor + k)] = g;
-            caracterAlto[(size_t) (i * factor + k)] = t;
-        }
-    }
-    rampaDrive = drive;
-    rampaCaracter = caracter;
-
-    // The curve's segment is chosen per host sample; it can only change where
-    // the character ramp crosses the middle, so whole runs share one kernel.
-    for (int desde = 0; desde < muestras;)
-    {
-        const bool primerTramo = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
-        int hasta = desde + 1;
-        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerTramo)
-            ++hasta;
-
-        const auto curva = primerTramo ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
-        const auto m = (size_t) (desde * factor);
-        for (int ch = 0; ch < canales; ++ch)
-            curva (alto[ch] + m, driveAlto.data() + m, caracterAlto.data() + m, (hasta - desde) * factor);
-        desde = hasta;
-    }
 }
 
 void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
