@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Compensacion.h"
+#include "dsp/EtapaFinal.h"
 #include "dsp/LineaSeco.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Rampa.h"
@@ -74,8 +75,6 @@ private:
     void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
                         float& picoSalida) noexcept;
     void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept;
-    void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
-    void llenarFilaCompensacion (bool compensar, int muestras) noexcept;
     // The block's peaks are held as the meters hold them, falling sample by
     // sample: each slice's samples are weighted by their decay to the slice's
     // end, and what came before decays over the slice first.
@@ -93,29 +92,13 @@ private:
     // ones it lacks, so every channel's filters and delay line move on alike.
     std::vector<float*> punteros;
     juce::AudioBuffer<float> relleno;
-    // A slice's per-sample values, one row each.
-    enum FilaTramo
-    {
-        filaMezcla,
-        filaSalida,
-        filaCompensacion,
-        filaDiferencias,
-        filasTramo
-    };
-    juce::AudioBuffer<float> rampaTramo;
-    // The value a ramp's row holds over its whole length while the ramp is
-    // still, so a still ramp's row is written once, not every block; NaN
-    // while the row holds steps.
-    float filaFija[filasTramo] {};
-
-    fervox::Saturacion saturacion;
-    Rampa rampaMezcla;
-    Rampa rampaSalida;
-    fervox::Compensacion compensacion;
-
-    std::vector<fervox::terminacion::MemoriaDc> memoriasDc;
+    // The stages of a slice, in the order they run: the clean input into the
+    // dry line, the curve between the oversampler's two halves, the loudness
+    // compensation's levels, then the mix and finish.
     fervox::LineaSeco seco;
-    fervox::primerorden::Tabla tablaDc; // the DC blocker's recursion
+    fervox::Saturacion saturacion;
+    fervox::Compensacion compensacion;
+    fervox::EtapaFinal etapaFinal;
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;

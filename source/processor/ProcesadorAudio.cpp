@@ -4,12 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
 constexpr double duracionRampa = 0.03; // every control, seconds
-constexpr double corteDc = 8.0;        // DC blocker's corner, Hz
 // The held peaks fall by 0.85 every 512 samples at 48 kHz (every 10.7 ms),
 // whatever the rate and the host's block size.
 constexpr double caidaPico = 0.85, segundosCaida = 512.0 / 48000.0;
@@ -39,21 +37,14 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
     punteros.assign ((size_t) canales, nullptr);
     relleno.setSize (canales, muestras);
-    rampaTramo.setSize (filasTramo, muestras);
-    std::fill (std::begin (filaFija), std::end (filaFija), std::numeric_limits<float>::quiet_NaN());
 
     saturacion.preparar (sampleRate, muestras, duracionRampa);
-    for (auto* rampa : { &rampaMezcla, &rampaSalida })
-        rampa->reset (sampleRate, duracionRampa);
+    etapaFinal.preparar (sampleRate, canales, muestras, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
     caidaHastaElFinal.resize ((size_t) muestras);
     for (int i = 0; i < muestras; ++i)
         caidaHastaElFinal[(size_t) i] = (float) std::exp ((double) caidaPorMuestra * (muestras - 1 - i));
-
-    memoriasDc.assign ((size_t) canales, fervox::terminacion::MemoriaDc {});
-    const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
-    tablaDc = fervox::primerorden::Tabla::para (coefDc);
 
     seco.preparar (canales, getLatencySamples(), muestras);
     muestrasPreparadas = muestras;
@@ -116,8 +107,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 
     const auto ajustes = leerAjustes();
     saturacion.fijarObjetivos (juce::Decibels::decibelsToGain (ajustes.drive), ajustes.caracter / 100.0f);
-    rampaMezcla.setTargetValue (ajustes.mezcla / 100.0f);
-    rampaSalida.setTargetValue (juce::Decibels::decibelsToGain (ajustes.salida));
+    etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
     // A host that sends more than it announced is served in prepared-size slices.
     const int muestras = buffer.getNumSamples();
@@ -162,63 +152,13 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     mezclarYTerminar (presentes, muestras, ajustes, picoSalida);
 }
 
-void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
-{
-    float* valores = rampaTramo.getWritePointer (fila);
-    if (rampa.isSmoothing())
-    {
-        rampa.llenar (valores, muestras, nucleos.escalones);
-        filaFija[fila] = std::numeric_limits<float>::quiet_NaN();
-    }
-    else if (const float valor = rampa.getTargetValue(); valor != filaFija[fila])
-    {
-        std::fill (valores, valores + rampaTramo.getNumSamples(), valor);
-        filaFija[fila] = valor;
-    }
-}
-
-void Procesador::llenarFilaCompensacion (bool compensar, int muestras) noexcept
-{
-    // Like a still ramp's, the row of a gain at rest on 1 is written once.
-    if (compensar || !compensacion.enReposo())
-    {
-        compensacion.seguir (nucleos, compensar, rampaTramo.getWritePointer (filaCompensacion), muestras);
-        filaFija[filaCompensacion] = std::numeric_limits<float>::quiet_NaN();
-    }
-    else if (filaFija[filaCompensacion] != 1.0f)
-    {
-        juce::FloatVectorOperations::fill (rampaTramo.getWritePointer (filaCompensacion), 1.0f,
-                                           rampaTramo.getNumSamples());
-        filaFija[filaCompensacion] = 1.0f;
-    }
-}
-
 void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept
 {
-    llenarFila (rampaMezcla, filaMezcla, muestras);
-    llenarFila (rampaSalida, filaSalida, muestras);
-    llenarFilaCompensacion (ajustes.compensar, muestras);
-    // A mix held fully wet and a unity output gain, the defaults, skip their
-    // terms: the kernel's short paths give the same numbers.
-    using fervox::terminacion::Mezcla, fervox::terminacion::Salida;
-    fervox::terminacion::Tramo tramo;
-    tramo.n = muestras;
-    tramo.mezcla = filaFija[filaMezcla] == 1.0f ? Mezcla::todoHumeda : Mezcla::paralela;
-    tramo.humedad = rampaTramo.getReadPointer (filaMezcla);
-    tramo.compensacion = rampaTramo.getReadPointer (filaCompensacion);
-    tramo.salida = filaFija[filaSalida] == 1.0f ? Salida::unidad : Salida::conGanancia;
-    tramo.ganancia = rampaTramo.getReadPointer (filaSalida);
-    tramo.techo = ajustes.techo;
-    tramo.caida = caidaDelTramo (muestras);
-    tramo.diferencias = rampaTramo.getWritePointer (filaDiferencias);
-    tramo.dc = &tablaDc;
-
+    etapaFinal.llenarFilas (nucleos, compensacion, ajustes.compensar, muestras);
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
-        tramo.humedo = punteros[(size_t) ch];
-        tramo.seco = seco.retrasada (ch);
-        tramo.memoria = &memoriasDc[(size_t) ch];
-        const float pico = nucleos.terminar (tramo);
+        const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch), muestras,
+                                                ajustes.techo, caidaDelTramo (muestras));
         if (ch < presentes)
             picoSalida = std::max (picoSalida, pico);
         seco.avanzar (ch, muestras);
