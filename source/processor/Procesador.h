@@ -69,19 +69,32 @@ private:
         bool compensar, techo;
     };
 
+    // A block's peaks so far, input and output. They are held as the meters
+    // hold them, falling sample by sample: each slice's samples are weighted
+    // by their decay to the slice's end, and what came before decays over
+    // the slice first.
+    struct Picos
+    {
+        float entrada = 0.0f, salida = 0.0f;
+    };
+
     Ajustes leerAjustes() noexcept;
     int canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept;
     void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
-    void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
-                        float& picoSalida) noexcept;
-    void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept;
-    // The block's peaks are held as the meters hold them, falling sample by
-    // sample: each slice's samples are weighted by their decay to the slice's
-    // end, and what came before decays over the slice first.
+    // Walks the block in prepared-size slices: points every channel at the
+    // slice, lets the peaks so far decay over it, then calls paso (muestras, picos).
+    template <typename Paso>
+    Picos recorrerTramos (juce::AudioBuffer<float>& buffer, int presentes, Paso&& paso) noexcept;
+    // A slice's steps: processing, or bypassed, with the clean input into
+    // the dry line first in both.
+    void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
+    void pasarTramo (int presentes, int muestras, Picos& picos) noexcept;
+    void entrarSeco (int presentes, int muestras, Picos& picos) noexcept;
+    void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
     const float* caidaDelTramo (int muestras) const noexcept;
-    void decaerPicos (int muestras, float& picoEntrada, float& picoSalida) const noexcept;
-    void publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept;
-    void publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept;
+    void decaerPicos (int muestras, Picos& picos) const noexcept;
+    void publicarPicos (Picos picos, int muestras) noexcept;
+    void publicarTelemetria (Picos picos, int muestras, bool compensar) noexcept;
 
     // Computes what juce::dsp::Oversampling with our settings computes, several
     // times faster (see Sobremuestreador.h).

@@ -97,6 +97,22 @@ void Procesador::apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes
     }
 }
 
+template <typename Paso>
+Procesador::Picos Procesador::recorrerTramos (juce::AudioBuffer<float>& buffer, int presentes, Paso&& paso) noexcept
+{
+    // A host that sends more than it announced is served in prepared-size slices.
+    const int muestras = buffer.getNumSamples();
+    Picos picos;
+    for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
+    {
+        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
+        apuntarCanales (buffer, presentes, inicio, tramo);
+        decaerPicos (tramo, picos);
+        paso (tramo, picos);
+    }
+    return picos;
+}
+
 void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals sinDenormales;
@@ -109,60 +125,9 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     saturacion.fijarObjetivos (juce::Decibels::decibelsToGain (ajustes.drive), ajustes.caracter / 100.0f);
     etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
-    // A host that sends more than it announced is served in prepared-size slices.
-    const int muestras = buffer.getNumSamples();
-    float picoEntrada = 0.0f, picoSalida = 0.0f;
-    for (int inicio = 0; inicio < muestras; inicio += muestrasPreparadas)
-    {
-        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
-        apuntarCanales (buffer, presentes, inicio, tramo);
-        decaerPicos (tramo, picoEntrada, picoSalida);
-        procesarTramo (presentes, tramo, ajustes, picoEntrada, picoSalida);
-    }
-
-    publicarTelemetria (picoEntrada, picoSalida, muestras, ajustes.compensar);
-}
-
-void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
-                                float& picoSalida) noexcept
-{
-    // The clean input, kept in the dry delay line. Only the block's own
-    // channels count towards the peaks and the levels.
-    const int canales = (int) punteros.size();
-    for (int ch = 0; ch < canales; ++ch)
-    {
-        const float pico = seco.entrar (nucleos, ch, punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
-        if (ch < presentes)
-            picoEntrada = std::max (picoEntrada, pico);
-    }
-
-    // The compensation compares the first channel's level before and after
-    // the curve (silence where the block brings no channel). The clean level
-    // is taken from the dry line, delayed like the processed signal, so that
-    // both levels see the same stretch of audio: otherwise every onset would
-    // lift the target for the filters' latency, and every ending lower it.
-    compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
-
-    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
-    saturacion.saturar (nucleos, alto, canales, muestras);
-    sobremuestreo->bajar (punteros.data(), muestras);
-
-    compensacion.medirHumedo (nucleos, punteros[0], muestras);
-
-    mezclarYTerminar (presentes, muestras, ajustes, picoSalida);
-}
-
-void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept
-{
-    etapaFinal.llenarFilas (nucleos, compensacion, ajustes.compensar, muestras);
-    for (int ch = 0; ch < (int) punteros.size(); ++ch)
-    {
-        const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch), muestras,
-                                                ajustes.techo, caidaDelTramo (muestras));
-        if (ch < presentes)
-            picoSalida = std::max (picoSalida, pico);
-        seco.avanzar (ch, muestras);
-    }
+    const auto picos = recorrerTramos (
+        buffer, presentes, [&] (int muestras, Picos& p) { procesarTramo (presentes, muestras, ajustes, p); });
+    publicarTelemetria (picos, buffer.getNumSamples(), ajustes.compensar);
 }
 
 void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -173,31 +138,70 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
     juce::ScopedNoDenormals sinDenormales;
 
     const int presentes = canalesPresentes (buffer);
-    const int muestras = buffer.getNumSamples();
-    float picoEntrada = 0.0f, picoSalida = 0.0f;
-    for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
-    {
-        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
-        apuntarCanales (buffer, presentes, inicio, tramo);
-        decaerPicos (tramo, picoEntrada, picoSalida);
-        const float* caida = caidaDelTramo (tramo);
-        for (int ch = 0; ch < (int) punteros.size(); ++ch)
-        {
-            float* datos = punteros[(size_t) ch];
-            const float pico = seco.entrar (nucleos, ch, datos, tramo, caida);
-            // The line's delayed samples, clean already (cleaning them again
-            // changes nothing), go out as they are, and give the output's peak.
-            const float picoRetrasado = nucleos.limpiar (seco.retrasada (ch), datos, tramo, caida);
-            seco.avanzar (ch, tramo);
-            if (ch < presentes)
-            {
-                picoEntrada = std::max (picoEntrada, pico);
-                picoSalida = std::max (picoSalida, picoRetrasado);
-            }
-        }
-    }
+    const auto picos =
+        recorrerTramos (buffer, presentes, [&] (int muestras, Picos& p) { pasarTramo (presentes, muestras, p); });
+    publicarPicos (picos, buffer.getNumSamples());
+}
 
-    publicarPicos (picoEntrada, picoSalida, muestras);
+void Procesador::entrarSeco (int presentes, int muestras, Picos& picos) noexcept
+{
+    // The clean input, kept in the dry delay line. Only the block's own
+    // channels count towards the peaks and the levels.
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        const float pico = seco.entrar (nucleos, ch, punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
+        if (ch < presentes)
+            picos.entrada = std::max (picos.entrada, pico);
+    }
+}
+
+void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
+{
+    entrarSeco (presentes, muestras, picos);
+
+    // The compensation compares the first channel's level before and after
+    // the curve (silence where the block brings no channel). The clean level
+    // is taken from the dry line, delayed like the processed signal, so that
+    // both levels see the same stretch of audio: otherwise every onset would
+    // lift the target for the filters' latency, and every ending lower it.
+    compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
+
+    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
+    saturacion.saturar (nucleos, alto, (int) punteros.size(), muestras);
+    sobremuestreo->bajar (punteros.data(), muestras);
+
+    compensacion.medirHumedo (nucleos, punteros[0], muestras);
+
+    mezclarYTerminar (presentes, muestras, ajustes, picos);
+}
+
+void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
+{
+    etapaFinal.llenarFilas (nucleos, compensacion, ajustes.compensar, muestras);
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch), muestras,
+                                                ajustes.techo, caidaDelTramo (muestras));
+        if (ch < presentes)
+            picos.salida = std::max (picos.salida, pico);
+        seco.avanzar (ch, muestras);
+    }
+}
+
+void Procesador::pasarTramo (int presentes, int muestras, Picos& picos) noexcept
+{
+    entrarSeco (presentes, muestras, picos);
+
+    // The line's delayed samples, clean already (cleaning them again changes
+    // nothing), go out as they are, and give the output's peak.
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        const float pico =
+            nucleos.limpiar (seco.retrasada (ch), punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
+        if (ch < presentes)
+            picos.salida = std::max (picos.salida, pico);
+        seco.avanzar (ch, muestras);
+    }
 }
 
 const float* Procesador::caidaDelTramo (int muestras) const noexcept
@@ -205,22 +209,22 @@ const float* Procesador::caidaDelTramo (int muestras) const noexcept
     return caidaHastaElFinal.data() + (muestrasPreparadas - muestras);
 }
 
-void Procesador::decaerPicos (int muestras, float& picoEntrada, float& picoSalida) const noexcept
+void Procesador::decaerPicos (int muestras, Picos& picos) const noexcept
 {
     const float caida = std::exp (caidaPorMuestra * (float) muestras);
-    picoEntrada *= caida;
-    picoSalida *= caida;
+    picos.entrada *= caida;
+    picos.salida *= caida;
 }
 
-void Procesador::publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept
+void Procesador::publicarPicos (Picos picos, int muestras) noexcept
 {
     const float caida = std::exp (caidaPorMuestra * (float) muestras);
-    nivelEntrada.store (std::max (caida * nivelEntrada.load(), picoEntrada));
-    nivelSalida.store (std::max (caida * nivelSalida.load(), picoSalida));
+    nivelEntrada.store (std::max (caida * nivelEntrada.load(), picos.entrada));
+    nivelSalida.store (std::max (caida * nivelSalida.load(), picos.salida));
 }
 
-void Procesador::publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept
+void Procesador::publicarTelemetria (Picos picos, int muestras, bool compensar) noexcept
 {
-    publicarPicos (picoEntrada, picoSalida, muestras);
+    publicarPicos (picos, muestras);
     compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (compensacion.ganancia(), sueloDb) : 0.0f);
 }
