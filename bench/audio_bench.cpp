@@ -170,8 +170,16 @@ void etapa (benchmark::State& state, Etapa etapa)
         filas.setSample (3, i, 0.9f + 0.1f * (float) i / bloque);   // the peaks' decay
     }
     const auto tabla = fervox::primerorden::Tabla::para (0.99895);
-    float xPrevio[2] = {};
-    double yPrevio[2] = {};
+    fervox::terminacion::MemoriaDc memorias[2] {};
+    fervox::terminacion::Tramo tramo; // fully wet, unity gain, ceiling on
+    tramo.n = bloque;
+    tramo.mezcla = fervox::terminacion::Mezcla::todoHumeda;
+    tramo.compensacion = filas.getReadPointer (0);
+    tramo.salida = fervox::terminacion::Salida::unidad;
+    tramo.techo = true;
+    tramo.caida = filas.getReadPointer (3);
+    tramo.diferencias = filas.getWritePointer (1);
+    tramo.dc = &tabla;
     fervox::Compensacion comp;
     comp.preparar (48000.0, bloque);
 
@@ -187,10 +195,9 @@ void etapa (benchmark::State& state, Etapa etapa)
                     k.saturarSuaveCalidoFijo (alto.getWritePointer (ch), bloque * factor, 1.5f, 0.4f);
                     break;
                 case terminar:
-                    benchmark::DoNotOptimize (k.terminar (buffer.getWritePointer (ch), nullptr, nullptr,
-                                                          filas.getReadPointer (0), bloque, filas.getWritePointer (1),
-                                                          tabla, xPrevio[ch], yPrevio[ch], nullptr, true,
-                                                          filas.getReadPointer (3)));
+                    tramo.humedo = buffer.getWritePointer (ch);
+                    tramo.memoria = &memorias[ch];
+                    benchmark::DoNotOptimize (k.terminar (tramo));
                     break;
                 case limpiar:
                     benchmark::DoNotOptimize (k.limpiar (buffer.getWritePointer (ch), seco.getWritePointer (ch, 61),

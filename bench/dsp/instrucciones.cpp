@@ -63,8 +63,18 @@ int main (int argc, char** argv)
     std::vector<float*> punteros;
     for (auto& c : audio)
         punteros.push_back (c.data());
-    float dcEntrada[canales] {}, picos = 0.0f;
-    double dcSalida[canales] {};
+    fervox::terminacion::MemoriaDc memoriasDc[canales] {};
+    float picos = 0.0f;
+    // Fully wet, unity gain, ceiling on: the defaults' short paths.
+    fervox::terminacion::Tramo tramo;
+    tramo.n = bloque;
+    tramo.mezcla = fervox::terminacion::Mezcla::todoHumeda;
+    tramo.compensacion = ganancias.data();
+    tramo.salida = fervox::terminacion::Salida::unidad;
+    tramo.techo = true;
+    tramo.caida = caida.data();
+    tramo.diferencias = diferencias.data();
+    tramo.dc = &tablaDc;
 
     for (int b = 0; b < bloques; ++b)
     {
@@ -80,8 +90,11 @@ int main (int argc, char** argv)
         compensacion.medirHumedo (*k, punteros[0], bloque);
         compensacion.seguir (*k, true, ganancias.data(), bloque);
         for (int ch = 0; ch < canales; ++ch)
-            picos += k->terminar (punteros[(size_t) ch], nullptr, nullptr, ganancias.data(), bloque, diferencias.data(),
-                                  tablaDc, dcEntrada[ch], dcSalida[ch], nullptr, true, caida.data());
+        {
+            tramo.humedo = punteros[(size_t) ch];
+            tramo.memoria = &memoriasDc[ch];
+            picos += k->terminar (tramo);
+        }
     }
     // Printed, so that none of it can be left out.
     std::printf ("%s: %d blocks, %g\n", k->nombre, bloques, (double) picos);

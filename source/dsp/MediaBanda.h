@@ -27,7 +27,7 @@ namespace fervox::mediabanda
 template <typename V>
 FERVOX_EN_LINEA V parDe (const float* x, const float* coef, int p, int j) noexcept
 {
-    return V::uno (coef[j]) * (V::cargar (x + j) + V::cargar (x + 2 * p - 1 - j));
+    return V::todos (coef[j]) * (V::cargar (x + j) + V::cargar (x + 2 * p - 1 - j));
 }
 
 // `U` vectors of outputs starting at X: the symmetric part only.
@@ -38,7 +38,7 @@ FERVOX_EN_LINEA void pares (const float* x, const float* coef, int p, V* suma) n
         suma[u] = parDe<V> (x + u * V::ancho, coef, p, 0);
     for (int j = 1; j < p; ++j)
     {
-        const V c = V::uno (coef[j]);
+        const V c = V::todos (coef[j]);
         for (int u = 0; u < U; ++u)
         {
             const float* xu = x + u * V::ancho;
@@ -62,7 +62,7 @@ FERVOX_EN_LINEA int subirTramos (const float* x, int n, const float* coef, int p
         for (int u = 0; u < U; ++u)
         {
             const int k = i + u * V::ancho;
-            V::intercalar (suma[u], V::uno (centro) * V::cargar (x + k + p), y + 2 * k);
+            V::intercalar (suma[u], V::todos (centro) * V::cargar (x + k + p), y + 2 * k);
         }
     }
     return i;
@@ -89,7 +89,7 @@ FERVOX_EN_LINEA int bajarTramos (const float* e, const float* o, int n, const fl
         for (int u = 0; u < U; ++u)
         {
             const int k = i + u * V::ancho;
-            (suma[u] + V::uno (centro) * V::cargar (o + k)).guardar (y + k);
+            (suma[u] + V::todos (centro) * V::cargar (o + k)).guardar (y + k);
         }
     }
     return i;

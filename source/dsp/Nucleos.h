@@ -5,6 +5,7 @@
 // floats elsewhere); a wider set is offered only when the processor reports it.
 
 #include "PrimerOrden.h"
+#include "TerminacionTramo.h"
 
 #include <vector>
 
@@ -32,17 +33,14 @@ struct Funciones
     void (*primerOrden) (const float* u, float* y, int n, const primerorden::Tabla& t, double& estado) noexcept;
 
     // The per-sample stages around the oversampled core (see Terminacion.h);
-    // terminar takes null seco and humedad for a fully wet mix, null ganancia for
-    // unity. Both return their block's peak with each sample weighted by caida.
+    // limpiar and terminar return their slice's peak with each sample weighted by caida.
     float (*limpiar) (float* x, float* copia, int n, const float* caida) noexcept;
     // The loudness compensation's level detectors and gain (see Terminacion.h).
     float (*nivel) (const float* x, float* e, int n, float a, const primerorden::Tabla& t, double& memoria) noexcept;
     void (*seguirObjetivo) (const float* e, const float* h, float* g, int n, float minimo, float maximo,
                             const primerorden::Tabla& t, double& distancia, float& anterior) noexcept;
     void (*escalones) (float* valores, int n, float desde, float paso, int primero) noexcept;
-    float (*terminar) (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n,
-                       float* u, const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia,
-                       bool techo, const float* caida) noexcept;
+    float (*terminar) (const terminacion::Tramo& tramo) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

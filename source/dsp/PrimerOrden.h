@@ -81,7 +81,7 @@ FERVOX_EN_LINEA Salida recorrerDesde (Entrada entrada, int n, const Tabla& t, do
         // samples are finite, so the product is 0.
         for (int paso = 0; (1 << paso) < w; ++paso)
             sumas = V::fusionada (V::atras (sumas, 1 << paso), escalon[paso], sumas);
-        salida (i, V::fusionada (V::uno ((float) memoria), potencia, sumas));
+        salida (i, V::fusionada (V::todos ((float) memoria), potencia, sumas));
         if constexpr (V::conFma)
             memoria = std::fma (memoria, potenciaW, (double) V::ultimo (sumas));
         else

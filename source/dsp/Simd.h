@@ -59,7 +59,8 @@ struct Escalar
 
     static FERVOX_EN_LINEA Escalar cargar (const float* p) noexcept { return { *p }; }
     FERVOX_EN_LINEA void guardar (float* p) const noexcept { *p = v; }
-    static FERVOX_EN_LINEA Escalar uno (float x) noexcept { return { x }; }
+    // x in every lane.
+    static FERVOX_EN_LINEA Escalar todos (float x) noexcept { return { x }; }
 
     friend FERVOX_EN_LINEA Escalar operator+ (Escalar a, Escalar b) noexcept { return { a.v + b.v }; }
     friend FERVOX_EN_LINEA Escalar operator- (Escalar a, Escalar b) noexcept { return { a.v - b.v }; }
@@ -131,7 +132,7 @@ struct Sse2
 
     static FERVOX_EN_LINEA Sse2 cargar (const float* p) noexcept { return { _mm_loadu_ps (p) }; }
     FERVOX_EN_LINEA void guardar (float* p) const noexcept { _mm_storeu_ps (p, v); }
-    static FERVOX_EN_LINEA Sse2 uno (float x) noexcept { return { _mm_set1_ps (x) }; }
+    static FERVOX_EN_LINEA Sse2 todos (float x) noexcept { return { _mm_set1_ps (x) }; }
 
     friend FERVOX_EN_LINEA Sse2 operator+ (Sse2 a, Sse2 b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
     friend FERVOX_EN_LINEA Sse2 operator- (Sse2 a, Sse2 b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
@@ -204,7 +205,7 @@ struct Neon
 
     static FERVOX_EN_LINEA Neon cargar (const float* p) noexcept { return { vld1q_f32 (p) }; }
     FERVOX_EN_LINEA void guardar (float* p) const noexcept { vst1q_f32 (p, v); }
-    static FERVOX_EN_LINEA Neon uno (float x) noexcept { return { vdupq_n_f32 (x) }; }
+    static FERVOX_EN_LINEA Neon todos (float x) noexcept { return { vdupq_n_f32 (x) }; }
 
     friend FERVOX_EN_LINEA Neon operator+ (Neon a, Neon b) noexcept { return { vaddq_f32 (a.v, b.v) }; }
     friend FERVOX_EN_LINEA Neon operator- (Neon a, Neon b) noexcept { return { vsubq_f32 (a.v, b.v) }; }
@@ -275,7 +276,7 @@ struct Avx2
 
     static FERVOX_EN_LINEA Avx2 cargar (const float* p) noexcept { return { _mm256_loadu_ps (p) }; }
     FERVOX_EN_LINEA void guardar (float* p) const noexcept { _mm256_storeu_ps (p, v); }
-    static FERVOX_EN_LINEA Avx2 uno (float x) noexcept { return { _mm256_set1_ps (x) }; }
+    static FERVOX_EN_LINEA Avx2 todos (float x) noexcept { return { _mm256_set1_ps (x) }; }
 
     friend FERVOX_EN_LINEA Avx2 operator+ (Avx2 a, Avx2 b) noexcept { return { _mm256_add_ps (a.v, b.v) }; }
     friend FERVOX_EN_LINEA Avx2 operator- (Avx2 a, Avx2 b) noexcept { return { _mm256_sub_ps (a.v, b.v) }; }
@@ -354,7 +355,7 @@ struct Avx512
 
     static FERVOX_EN_LINEA Avx512 cargar (const float* p) noexcept { return { _mm512_loadu_ps (p) }; }
     FERVOX_EN_LINEA void guardar (float* p) const noexcept { _mm512_storeu_ps (p, v); }
-    static FERVOX_EN_LINEA Avx512 uno (float x) noexcept { return { _mm512_set1_ps (x) }; }
+    static FERVOX_EN_LINEA Avx512 todos (float x) noexcept { return { _mm512_set1_ps (x) }; }
 
     friend FERVOX_EN_LINEA Avx512 operator+ (Avx512 a, Avx512 b) noexcept { return { _mm512_add_ps (a.v, b.v) }; }
     friend FERVOX_EN_LINEA Avx512 operator- (Avx512 a, Avx512 b) noexcept { return { _mm512_sub_ps (a.v, b.v) }; }

@@ -24,7 +24,7 @@ struct Cociente
 template <typename V>
 FERVOX_EN_LINEA Cociente<V> fraccion (V x) noexcept
 {
-    const V a = V::minimo (V::maximo (x, V::uno (-9.0f)), V::uno (9.0f));
+    const V a = V::minimo (V::maximo (x, V::todos (-9.0f)), V::todos (9.0f));
 
     // e^(2a) = 2^n e^(2h) with n = round (2a / ln 2) in [-26, 26] and
     // |h| <= ln 2 / 4. The sum with 1.5 * 2^23 + 127 rounds 2a / ln 2 to a
@@ -33,24 +33,24 @@ FERVOX_EN_LINEA Cociente<V> fraccion (V x) noexcept
     // rounding, 4e-7, only where tanh is so close to +-1 that it no longer
     // shows.
     constexpr float magia = 12582912.0f + 127.0f;
-    const V redondeo = V::fusionada (a, V::uno (2.88539008f), V::uno (magia));
-    const V n = redondeo - V::uno (magia);
-    const V h = V::fusionada (n, V::uno (-0.346573591f), a);
+    const V redondeo = V::fusionada (a, V::todos (2.88539008f), V::todos (magia));
+    const V n = redondeo - V::todos (magia);
+    const V h = V::fusionada (n, V::todos (-0.346573591f), a);
     const V dosN = V::alExponente (redondeo);
 
     // e^(2h) - 1 = h q(h), q of degree 5 fitted for the least relative error
     // on |h| <= ln 2 / 4 (within 1.1e-8), never formed as e^(2h) - 1, which
     // keeps small arguments accurate.
-    V q = V::uno (0.0888887283554f);
-    q = V::fusionada (q, h, V::uno (0.267813007881f));
-    q = V::fusionada (q, h, V::uno (0.666674218517f));
-    q = V::fusionada (q, h, V::uno (1.33332043441f));
-    q = V::fusionada (q, h, V::uno (1.99999992442f));
-    q = V::fusionada (q, h, V::uno (2.00000002141f));
+    V q = V::todos (0.0888887283554f);
+    q = V::fusionada (q, h, V::todos (0.267813007881f));
+    q = V::fusionada (q, h, V::todos (0.666674218517f));
+    q = V::fusionada (q, h, V::todos (1.33332043441f));
+    q = V::fusionada (q, h, V::todos (1.99999992442f));
+    q = V::fusionada (q, h, V::todos (2.00000002141f));
 
     // e^(2a) - 1 = 2^n (e^(2h) - 1) + (2^n - 1), where 2^n - 1 is exact.
-    const V em1 = V::fusionada (dosN, q * h, dosN - V::uno (1.0f));
-    return { em1, em1 + V::uno (2.0f) };
+    const V em1 = V::fusionada (dosN, q * h, dosN - V::todos (1.0f));
+    return { em1, em1 + V::todos (2.0f) };
 }
 
 template <typename V>
@@ -86,14 +86,14 @@ struct SuaveCalido
     template <typename V>
     static FERVOX_EN_LINEA Pesos<V> pesos (V t) noexcept
     {
-        return { V::uno (1.0f) - t, t * V::uno (escalaCalida) };
+        return { V::todos (1.0f) - t, t * V::todos (escalaCalida) };
     }
 
     template <typename V>
     static FERVOX_EN_LINEA V curva (V x, Pesos<V> p) noexcept
     {
         const auto f = fraccion (x);
-        const V e = V::fusionada (V::uno (tanhSesgo), f.numerador, f.denominador);
+        const V e = V::fusionada (V::todos (tanhSesgo), f.numerador, f.denominador);
         const V mezcla = V::fusionada (p.a, e, p.b * f.denominador);
         return (f.numerador * mezcla) / (f.denominador * e);
     }
@@ -118,8 +118,8 @@ struct CalidoClip
     template <typename V>
     static FERVOX_EN_LINEA Pesos<V> pesos (V t) noexcept
     {
-        const V calida = V::maximo (V::uno (pesoMinimo), (V::uno (2.0f) - t) * V::uno (escalaCalida));
-        return { V::uno (1.0f + tanhSesgo) / calida, V::uno (2.0f) / calida, t - V::uno (1.0f) };
+        const V calida = V::maximo (V::todos (pesoMinimo), (V::todos (2.0f) - t) * V::todos (escalaCalida));
+        return { V::todos (1.0f + tanhSesgo) / calida, V::todos (2.0f) / calida, t - V::todos (1.0f) };
     }
 
     template <typename V>
@@ -127,7 +127,7 @@ struct CalidoClip
     {
         const V n = fraccion (x).numerador;
         const V calida = n / V::fusionada (p.a, n, p.b);
-        const V clip = V::minimo (V::maximo (x, V::uno (-1.0f)), V::uno (1.0f));
+        const V clip = V::minimo (V::maximo (x, V::todos (-1.0f)), V::todos (1.0f));
         return V::fusionada (p.c, clip, calida);
     }
 };
@@ -182,8 +182,8 @@ void saturar (float* s, const float* g, const float* t, int n) noexcept
 template <typename V, typename Tramo>
 void saturarFijo (float* s, int n, float g, float t) noexcept
 {
-    const V drive = V::uno (g);
-    const auto pesos = Tramo::pesos (V::uno (t));
+    const V drive = V::todos (g);
+    const auto pesos = Tramo::pesos (V::todos (t));
     porVectores<V> (s, n, [drive, pesos] (V x) { return Tramo::curva (x * drive, pesos); });
 }
 

@@ -6,6 +6,7 @@
 // the meters show, so no stage reads the block twice for it.
 
 #include "PrimerOrden.h"
+#include "TerminacionTramo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,16 +38,16 @@ template <typename V>
 float limpiar (float* x, float* copia, int n, const float* caida) noexcept
 {
     // The same operations for vectors and for the single floats of the tail.
-    const auto uno = [] (auto v)
+    const auto sanear = [] (auto v)
     {
         using T = decltype (v);
-        return T::minimo (T::maximo (T::soloFinitos (v), T::uno (-entradaMaxima)), T::uno (entradaMaxima));
+        return T::minimo (T::maximo (T::soloFinitos (v), T::todos (-entradaMaxima)), T::todos (entradaMaxima));
     };
-    V pico = V::uno (0.0f);
+    V pico = V::todos (0.0f);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
     {
-        const V v = uno (V::cargar (x + i));
+        const V v = sanear (V::cargar (x + i));
         v.guardar (x + i);
         v.guardar (copia + i);
         pico = V::maximo (pico, V::abs (v) * V::cargar (caida + i));
@@ -54,7 +55,7 @@ float limpiar (float* x, float* copia, int n, const float* caida) noexcept
     float p = mayor (pico);
     for (; i < n; ++i)
     {
-        const auto v = uno (simd::Escalar { x[i] });
+        const auto v = sanear (simd::Escalar { x[i] });
         x[i] = copia[i] = v.v;
         p = std::max (p, simd::Escalar::abs (v).v * caida[i]);
     }
@@ -74,8 +75,8 @@ void escalones (float* valores, int n, float desde, float paso, int primero) noe
     int k = 0;
     for (; k + V::ancho <= n; k += V::ancho)
     {
-        (V::uno (desde) + V::uno (paso) * numero).guardar (valores + k);
-        numero = numero + V::uno ((float) V::ancho);
+        (V::todos (desde) + V::todos (paso) * numero).guardar (valores + k);
+        numero = numero + V::todos ((float) V::ancho);
     }
     for (; k < n; ++k)
         valores[k] = desde + paso * (float) (primero + k);
@@ -97,7 +98,7 @@ template <typename V>
 struct GuardarConMenor
 {
     float* e;
-    V menorVector = V::uno (std::numeric_limits<float>::max());
+    V menorVector = V::todos (std::numeric_limits<float>::max());
     float menorCola = std::numeric_limits<float>::max();
 
     template <typename T>
@@ -121,7 +122,7 @@ float nivel (const float* x, float* e, int n, float a, const primerorden::Tabla&
     {
         using T = decltype (tipo);
         const T v = T::cargar (x + i);
-        return T::uno (a) * (v * v);
+        return T::todos (a) * (v * v);
     };
     const auto g = primerorden::recorrerDesde<V> (cuadrado, n, t, memoria, GuardarConMenor<V> { e });
     return std::min (menor (g.menorVector), g.menorCola);
@@ -145,22 +146,22 @@ void seguirObjetivo (const float* e, const float* h, float* g, int n, float mini
     {
         V vector;
         float cola;
-    } actual { V::uno (anterior), anterior };
+    } actual { V::todos (anterior), anterior };
 
     const auto movimiento = [&] (int i, auto tipo)
     {
         using T = decltype (tipo);
-        const T r =
-            T::minimo (T::maximo (T::raiz (T::cargar (e + i) / T::cargar (h + i)), T::uno (minimo)), T::uno (maximo));
+        const T r = T::minimo (T::maximo (T::raiz (T::cargar (e + i) / T::cargar (h + i)), T::todos (minimo)),
+                               T::todos (maximo));
         if constexpr (std::is_same_v<T, V>)
         {
-            const V u = V::uno (c) * (V::unoAtras (r, actual.vector) - r);
+            const V u = V::todos (c) * (V::unoAtras (r, actual.vector) - r);
             actual = { r, V::ultimo (r) };
             return u;
         }
         else
         {
-            const T u = T::uno (c) * (T { actual.cola } - r);
+            const T u = T::todos (c) * (T { actual.cola } - r);
             actual.cola = r.v;
             return u;
         }
@@ -188,7 +189,7 @@ struct Acabado
     const float* ganancia;
     const float* caida;
     bool techo;
-    V pico = V::uno (0.0f);
+    V pico = V::todos (0.0f);
     float picoCola = 0.0f;
 
     template <typename T>
@@ -197,7 +198,7 @@ struct Acabado
         if constexpr (conGanancia)
             y = y * T::cargar (ganancia + k);
         if (techo)
-            y = T::minimo (T::maximo (y, T::uno (-1.0f)), T::uno (1.0f));
+            y = T::minimo (T::maximo (y, T::todos (-1.0f)), T::todos (1.0f));
         y.guardar (salida + k);
         if constexpr (T::ancho == V::ancho)
             pico = V::maximo (pico, V::abs (y) * V::cargar (caida + k));
@@ -207,26 +208,34 @@ struct Acabado
 };
 
 template <typename V, bool conSeco, bool conGanancia>
-float terminarCon (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n, float* u,
-                   const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
-                   const float* caida) noexcept
+float terminarCon (const Tramo& tramo) noexcept
 {
+    // The fields in locals, which the compiler keeps in registers: read
+    // through the reference, every store could alias them.
+    float* const humedo = tramo.humedo;
+    const float* const seco = tramo.seco;
+    const float* const humedad = tramo.humedad;
+    const float* const compensacion = tramo.compensacion;
+    float* const u = tramo.diferencias;
+    const int n = tramo.n;
+    auto& memoria = *tramo.memoria;
+
     // The same operations, in the same order, for vectors and single floats.
     const auto mezcla = [=] (auto cargar, int i)
     {
         using T = decltype (cargar (humedo));
         if constexpr (conSeco)
             return cargar (humedo + i) * cargar (humedad + i) * cargar (compensacion + i) +
-                   cargar (seco + i) * (T::uno (1.0f) - cargar (humedad + i));
+                   cargar (seco + i) * (T::todos (1.0f) - cargar (humedad + i));
         else
             return cargar (humedo + i) * cargar (compensacion + i);
     };
     const auto vector = [] (const float* p) { return V::cargar (p); };
-    const auto uno = [] (const float* p) { return simd::Escalar::cargar (p); };
+    const auto escalar = [] (const float* p) { return simd::Escalar::cargar (p); };
 
     // Each vector of the mix once; the one-back stream comes from it and the
     // vector before by a shuffle, not from loads that straddle vectors.
-    V anterior = V::uno (xPrevio);
+    V anterior = V::todos (memoria.entrada);
     int i = 0;
     for (; i + V::ancho <= n; i += V::ancho)
     {
@@ -234,50 +243,45 @@ float terminarCon (float* humedo, const float* seco, const float* humedad, const
         (actual - V::unoAtras (actual, anterior)).guardar (u + i);
         anterior = actual;
     }
-    float previo = i > 0 ? mezcla (uno, i - 1).v : xPrevio;
+    float previo = i > 0 ? mezcla (escalar, i - 1).v : memoria.entrada;
     for (; i < n; ++i)
     {
-        const float actual = mezcla (uno, i).v;
+        const float actual = mezcla (escalar, i).v;
         u[i] = actual - previo;
         previo = actual;
     }
-    xPrevio = previo;
+    memoria.entrada = previo;
 
-    const auto acabado =
-        primerorden::recorrerCon<V> (u, n, dc, yPrevio, Acabado<V, conGanancia> { humedo, ganancia, caida, techo });
+    const auto acabado = primerorden::recorrerCon<V> (
+        u, n, *tramo.dc, memoria.salida, Acabado<V, conGanancia> { humedo, tramo.ganancia, tramo.caida, tramo.techo });
     return std::max (mayor (acabado.pico), acabado.picoCola);
 }
 
 // The parallel mix x = humedo * humedad * compensacion + seco * (1 - humedad), then the DC
 // blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
-// techo, the 0 dBFS ceiling, written over humedo. `u` is room for n samples;
-// the blocker's memory is xPrevio and yPrevio. Returns the output's peak,
-// each sample's magnitude weighted by caida[i], as limpiar's.
+// techo, the 0 dBFS ceiling, written over humedo. The blocker's memory is
+// the tramo's; the mixed differences go to its room for n samples. Returns
+// the output's peak, each sample's magnitude weighted by caida[i], as limpiar's.
 // Two passes: the mixed differences, then the recursion with everything after
 // it applied to each vector as it comes out.
 //
-// The plug-in's defaults have their own paths: seco and humedad null for a mix held
-// fully wet (x = humedo compensacion), ganancia null for a unity output gain.
-// They give the numbers the full expression gives with humedad = 1 and a gain of 1,
-// whose extra terms are exact zeros and ones.
+// The plug-in's defaults have their own paths: a mix held fully wet
+// (x = humedo compensacion) and a unity output gain. They give the numbers
+// the full expression gives with humedad = 1 and a gain of 1, whose extra
+// terms are exact zeros and ones.
 template <typename V>
-float terminar (float* humedo, const float* seco, const float* humedad, const float* compensacion, int n, float* u,
-                const primerorden::Tabla& dc, float& xPrevio, double& yPrevio, const float* ganancia, bool techo,
-                const float* caida) noexcept
+float terminar (const Tramo& tramo) noexcept
 {
-    if (n <= 0)
+    if (tramo.n <= 0)
         return 0.0f;
-    const bool conSeco = seco != nullptr && humedad != nullptr;
-    if (conSeco && ganancia != nullptr)
-        return terminarCon<V, true, true> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                           techo, caida);
+    const bool conSeco = tramo.mezcla == Mezcla::paralela;
+    const bool conGanancia = tramo.salida == Salida::conGanancia;
+    if (conSeco && conGanancia)
+        return terminarCon<V, true, true> (tramo);
     if (conSeco)
-        return terminarCon<V, true, false> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                            techo, caida);
-    if (ganancia != nullptr)
-        return terminarCon<V, false, true> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                            techo, caida);
-    return terminarCon<V, false, false> (humedo, seco, humedad, compensacion, n, u, dc, xPrevio, yPrevio, ganancia,
-                                         techo, caida);
+        return terminarCon<V, true, false> (tramo);
+    if (conGanancia)
+        return terminarCon<V, false, true> (tramo);
+    return terminarCon<V, false, false> (tramo);
 }
 } // namespace fervox::terminacion

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "dsp/Compensacion.h"
+#include "dsp/EtapaFinal.h"
+#include "dsp/LineaSeco.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Rampa.h"
+#include "dsp/Saturacion.h"
 #include "dsp/Sobremuestreador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -66,24 +69,32 @@ private:
         bool compensar, techo;
     };
 
+    // A block's peaks so far, input and output. They are held as the meters
+    // hold them, falling sample by sample: each slice's samples are weighted
+    // by their decay to the slice's end, and what came before decays over
+    // the slice first.
+    struct Picos
+    {
+        float entrada = 0.0f, salida = 0.0f;
+    };
+
     Ajustes leerAjustes() noexcept;
     int canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept;
     void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
-    void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
-                        float& picoSalida) noexcept;
-    void saturar (float* const* alto, int canales, int muestras) noexcept;
-    void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept;
-    float* secoNuevo (int canal) noexcept;
-    void avanzarSeco (int canal, int muestras) noexcept;
-    void llenarFila (Rampa& rampa, int fila, int muestras) noexcept;
-    void llenarFilaCompensacion (bool compensar, int muestras) noexcept;
-    // The block's peaks are held as the meters hold them, falling sample by
-    // sample: each slice's samples are weighted by their decay to the slice's
-    // end, and what came before decays over the slice first.
+    // Walks the block in prepared-size slices: points every channel at the
+    // slice, lets the peaks so far decay over it, then calls paso (muestras, picos).
+    template <typename Paso>
+    Picos recorrerTramos (juce::AudioBuffer<float>& buffer, int presentes, Paso&& paso) noexcept;
+    // A slice's steps: processing, or bypassed, with the clean input into
+    // the dry line first in both.
+    void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
+    void pasarTramo (int presentes, int muestras, Picos& picos) noexcept;
+    void entrarSeco (int presentes, int muestras, Picos& picos) noexcept;
+    void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
     const float* caidaDelTramo (int muestras) const noexcept;
-    void decaerPicos (int muestras, float& picoEntrada, float& picoSalida) const noexcept;
-    void publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept;
-    void publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept;
+    void decaerPicos (int muestras, Picos& picos) const noexcept;
+    void publicarPicos (Picos picos, int muestras) noexcept;
+    void publicarTelemetria (Picos picos, int muestras, bool compensar) noexcept;
 
     // Computes what juce::dsp::Oversampling with our settings computes, several
     // times faster (see Sobremuestreador.h).
@@ -94,36 +105,13 @@ private:
     // ones it lacks, so every channel's filters and delay line move on alike.
     std::vector<float*> punteros;
     juce::AudioBuffer<float> relleno;
-    std::vector<float> driveAlto;    // the drive gain per oversampled sample
-    std::vector<float> caracterAlto; // 2 x caracter per oversampled sample
-    // A slice's per-sample values, one row each.
-    enum FilaTramo
-    {
-        filaMezcla,
-        filaSalida,
-        filaCompensacion,
-        filaDiferencias,
-        filasTramo
-    };
-    juce::AudioBuffer<float> rampaTramo;
-    // The value a ramp's row holds over its whole length while the ramp is
-    // still, so a still ramp's row is written once, not every block; NaN
-    // while the row holds steps.
-    float filaFija[filasTramo] {};
-
-    Rampa rampaDrive;
-    Rampa rampaCaracter;
-    Rampa rampaMezcla;
-    Rampa rampaSalida;
+    // The stages of a slice, in the order they run: the clean input into the
+    // dry line, the curve between the oversampler's two halves, the loudness
+    // compensation's levels, then the mix and finish.
+    fervox::LineaSeco seco;
+    fervox::Saturacion saturacion;
     fervox::Compensacion compensacion;
-
-    std::vector<float> dcEntradaPrevia;
-    std::vector<double> dcSalidaPrevia;
-    // Each channel's clean input, delayed by the latency: `latencia` samples
-    // of history, then the slice being processed. The slice's dry signal is
-    // the line's first samples; after it, the last `latencia` move to the front.
-    std::vector<std::vector<float>> lineasSeco;
-    fervox::primerorden::Tabla tablaDc; // the DC blocker's recursion
+    fervox::EtapaFinal etapaFinal;
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;

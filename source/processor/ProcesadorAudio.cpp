@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace
 {
 constexpr double duracionRampa = 0.03; // every control, seconds
-constexpr double corteDc = 8.0;        // DC blocker's corner, Hz
 // The held peaks fall by 0.85 every 512 samples at 48 kHz (every 10.7 ms),
 // whatever the rate and the host's block size.
 constexpr double caidaPico = 0.85, segundosCaida = 512.0 / 48000.0;
@@ -40,26 +37,16 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
     punteros.assign ((size_t) canales, nullptr);
     relleno.setSize (canales, muestras);
-    driveAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
-    caracterAlto.assign ((size_t) (muestras * fervox::Sobremuestreador::factor), 0.0f);
-    rampaTramo.setSize (filasTramo, muestras);
-    std::fill (std::begin (filaFija), std::end (filaFija), std::numeric_limits<float>::quiet_NaN());
 
-    for (auto* rampa : { &rampaDrive, &rampaCaracter, &rampaMezcla, &rampaSalida })
-        rampa->reset (sampleRate, duracionRampa);
+    saturacion.preparar (sampleRate, muestras, duracionRampa);
+    etapaFinal.preparar (sampleRate, canales, muestras, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
     caidaHastaElFinal.resize ((size_t) muestras);
     for (int i = 0; i < muestras; ++i)
         caidaHastaElFinal[(size_t) i] = (float) std::exp ((double) caidaPorMuestra * (muestras - 1 - i));
 
-    dcEntradaPrevia.assign ((size_t) canales, 0.0f);
-    dcSalidaPrevia.assign ((size_t) canales, 0.0);
-    const auto coefDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corteDc / sampleRate);
-    tablaDc = fervox::primerorden::Tabla::para (coefDc);
-
-    lineasSeco.assign ((size_t) canales,
-                       std::vector<float> ((size_t) (std::max (0, getLatencySamples()) + muestras), 0.0f));
+    seco.preparar (canales, getLatencySamples(), muestras);
     muestrasPreparadas = muestras;
 }
 
@@ -88,7 +75,7 @@ int Procesador::canalesPresentes (juce::AudioBuffer<float>& buffer) const noexce
     // host that breaks it gets silence on the channels we have no state for.
     const int muestras = buffer.getNumSamples();
     const int entradas = std::min (getTotalNumInputChannels(), buffer.getNumChannels());
-    const int presentes = std::min (entradas, (int) lineasSeco.size());
+    const int presentes = std::min (entradas, seco.canales());
     for (int ch = presentes; ch < buffer.getNumChannels(); ++ch)
         buffer.clear (ch, 0, muestras);
     return presentes;
@@ -110,6 +97,22 @@ void Procesador::apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes
     }
 }
 
+template <typename Paso>
+Procesador::Picos Procesador::recorrerTramos (juce::AudioBuffer<float>& buffer, int presentes, Paso&& paso) noexcept
+{
+    // A host that sends more than it announced is served in prepared-size slices.
+    const int muestras = buffer.getNumSamples();
+    Picos picos;
+    for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
+    {
+        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
+        apuntarCanales (buffer, presentes, inicio, tramo);
+        decaerPicos (tramo, picos);
+        paso (tramo, picos);
+    }
+    return picos;
+}
+
 void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals sinDenormales;
@@ -119,169 +122,12 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         return;
 
     const auto ajustes = leerAjustes();
-    rampaDrive.setTargetValue (juce::Decibels::decibelsToGain (ajustes.drive));
-    rampaCaracter.setTargetValue (ajustes.caracter / 100.0f);
-    rampaMezcla.setTargetValue (ajustes.mezcla / 100.0f);
-    rampaSalida.setTargetValue (juce::Decibels::decibelsToGain (ajustes.salida));
+    saturacion.fijarObjetivos (juce::Decibels::decibelsToGain (ajustes.drive), ajustes.caracter / 100.0f);
+    etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
-    // A host that sends more than it announced is served in prepared-size slices.
-    const int muestras = buffer.getNumSamples();
-    float picoEntrada = 0.0f, picoSalida = 0.0f;
-    for (int inicio = 0; inicio < muestras; inicio += muestrasPreparadas)
-    {
-        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
-        apuntarCanales (buffer, presentes, inicio, tramo);
-        decaerPicos (tramo, picoEntrada, picoSalida);
-        procesarTramo (presentes, tramo, ajustes, picoEntrada, picoSalida);
-    }
-
-    publicarTelemetria (picoEntrada, picoSalida, muestras, ajustes.compensar);
-}
-
-void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, float& picoEntrada,
-                                float& picoSalida) noexcept
-{
-    // The clean input, kept in the dry delay line. Only the block's own
-    // channels count towards the peaks and the levels.
-    const int canales = (int) punteros.size();
-    for (int ch = 0; ch < canales; ++ch)
-    {
-        const float pico = nucleos.limpiar (punteros[(size_t) ch], secoNuevo (ch), muestras, caidaDelTramo (muestras));
-        if (ch < presentes)
-            picoEntrada = std::max (picoEntrada, pico);
-    }
-
-    // The compensation compares the first channel's level before and after
-    // the curve (silence where the block brings no channel). The clean level
-    // is taken from the dry line, delayed like the processed signal, so that
-    // both levels see the same stretch of audio: otherwise every onset would
-    // lift the target for the filters' latency, and every ending lower it.
-    compensacion.medirEntrada (nucleos, lineasSeco[0].data(), muestras);
-
-    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
-    saturar (alto, canales, muestras);
-    sobremuestreo->bajar (punteros.data(), muestras);
-
-    compensacion.medirHumedo (nucleos, punteros[0], muestras);
-
-    mezclarYTerminar (presentes, muestras, ajustes, picoSalida);
-}
-
-void Procesador::saturar (float* const* alto, int canales, int muestras) noexcept
-{
-    // The drive and character ramps step once per host sample and hold for its
-    // oversampled samples.
-    constexpr int factor = fervox::Sobremuestreador::factor;
-    const auto total = (size_t) (muestras * factor);
-    if (!rampaDrive.isSmoothing() && !rampaCaracter.isSmoothing())
-    {
-        const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
-        const auto curva = t <= 1.0f ? nucleos.saturarSuaveCalidoFijo : nucleos.saturarCalidoClipFijo;
-        for (int ch = 0; ch < canales; ++ch)
-            curva (alto[ch], (int) total, g, t);
-        return;
-    }
-
-    // Stepped on local copies, which the compiler keeps in registers: through
-    // the members, every store to the arrays could alias the ramps' state and
-    // each step would wait for a reload from memory.
-    auto drive = rampaDrive, caracter = rampaCaracter;
-    for (int i = 0; i < muestras; ++i)
-    {
-        const float g = drive.getNextValue();
-        const float t = 2.0f * caracter.getNextValue();
-        for (int k = 0; k < factor; ++k)
-        {
-            driveAlto[(size_t) (i * factor + k)] = g;
-            caracterAlto[(size_t) (i * factor + k)] = t;
-        }
-    }
-    rampaDrive = drive;
-    rampaCaracter = caracter;
-
-    // The curve's segment is chosen per host sample; it can only change where
-    // the character ramp crosses the middle, so whole runs share one kernel.
-    for (int desde = 0; desde < muestras;)
-    {
-        const bool primerTramo = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
-        int hasta = desde + 1;
-        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerTramo)
-            ++hasta;
-
-        const auto curva = primerTramo ? nucleos.saturarSuaveCalido : nucleos.saturarCalidoClip;
-        const auto m = (size_t) (desde * factor);
-        for (int ch = 0; ch < canales; ++ch)
-            curva (alto[ch] + m, driveAlto.data() + m, caracterAlto.data() + m, (hasta - desde) * factor);
-        desde = hasta;
-    }
-}
-
-float* Procesador::secoNuevo (int canal) noexcept
-{
-    return lineasSeco[(size_t) canal].data() + std::max (0, getLatencySamples());
-}
-
-void Procesador::avanzarSeco (int canal, int muestras) noexcept
-{
-    float* linea = lineasSeco[(size_t) canal].data();
-    std::memmove (linea, linea + muestras, (size_t) std::max (0, getLatencySamples()) * sizeof (float));
-}
-
-void Procesador::llenarFila (Rampa& rampa, int fila, int muestras) noexcept
-{
-    float* valores = rampaTramo.getWritePointer (fila);
-    if (rampa.isSmoothing())
-    {
-        rampa.llenar (valores, muestras, nucleos.escalones);
-        filaFija[fila] = std::numeric_limits<float>::quiet_NaN();
-    }
-    else if (const float valor = rampa.getTargetValue(); valor != filaFija[fila])
-    {
-        std::fill (valores, valores + rampaTramo.getNumSamples(), valor);
-        filaFija[fila] = valor;
-    }
-}
-
-void Procesador::llenarFilaCompensacion (bool compensar, int muestras) noexcept
-{
-    // Like a still ramp's, the row of a gain at rest on 1 is written once.
-    if (compensar || !compensacion.enReposo())
-    {
-        compensacion.seguir (nucleos, compensar, rampaTramo.getWritePointer (filaCompensacion), muestras);
-        filaFija[filaCompensacion] = std::numeric_limits<float>::quiet_NaN();
-    }
-    else if (filaFija[filaCompensacion] != 1.0f)
-    {
-        juce::FloatVectorOperations::fill (rampaTramo.getWritePointer (filaCompensacion), 1.0f,
-                                           rampaTramo.getNumSamples());
-        filaFija[filaCompensacion] = 1.0f;
-    }
-}
-
-void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, float& picoSalida) noexcept
-{
-    llenarFila (rampaMezcla, filaMezcla, muestras);
-    llenarFila (rampaSalida, filaSalida, muestras);
-    llenarFilaCompensacion (ajustes.compensar, muestras);
-    // A mix held fully wet and a unity output gain, the defaults, skip their
-    // terms: the kernel's short paths give the same numbers.
-    const bool todoHumedo = filaFija[filaMezcla] == 1.0f;
-    const bool gananciaUnidad = filaFija[filaSalida] == 1.0f;
-    const float* const humedad = todoHumedo ? nullptr : rampaTramo.getReadPointer (filaMezcla);
-    const float* const gSalida = gananciaUnidad ? nullptr : rampaTramo.getReadPointer (filaSalida);
-    const float* const gComp = rampaTramo.getReadPointer (filaCompensacion);
-    float* const diferencias = rampaTramo.getWritePointer (filaDiferencias);
-
-    for (int ch = 0; ch < (int) punteros.size(); ++ch)
-    {
-        const float* seco = todoHumedo ? nullptr : lineasSeco[(size_t) ch].data();
-        const float pico = nucleos.terminar (punteros[(size_t) ch], seco, humedad, gComp, muestras, diferencias,
-                                             tablaDc, dcEntradaPrevia[(size_t) ch], dcSalidaPrevia[(size_t) ch],
-                                             gSalida, ajustes.techo, caidaDelTramo (muestras));
-        if (ch < presentes)
-            picoSalida = std::max (picoSalida, pico);
-        avanzarSeco (ch, muestras);
-    }
+    const auto picos = recorrerTramos (
+        buffer, presentes, [&] (int muestras, Picos& p) { procesarTramo (presentes, muestras, ajustes, p); });
+    publicarTelemetria (picos, buffer.getNumSamples(), ajustes.compensar);
 }
 
 void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -292,31 +138,70 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
     juce::ScopedNoDenormals sinDenormales;
 
     const int presentes = canalesPresentes (buffer);
-    const int muestras = buffer.getNumSamples();
-    float picoEntrada = 0.0f, picoSalida = 0.0f;
-    for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
-    {
-        const int tramo = std::min (muestrasPreparadas, muestras - inicio);
-        apuntarCanales (buffer, presentes, inicio, tramo);
-        decaerPicos (tramo, picoEntrada, picoSalida);
-        const float* caida = caidaDelTramo (tramo);
-        for (int ch = 0; ch < (int) punteros.size(); ++ch)
-        {
-            float* datos = punteros[(size_t) ch];
-            const float pico = nucleos.limpiar (datos, secoNuevo (ch), tramo, caida);
-            // The line's delayed samples, clean already (cleaning them again
-            // changes nothing), go out as they are, and give the output's peak.
-            const float picoRetrasado = nucleos.limpiar (lineasSeco[(size_t) ch].data(), datos, tramo, caida);
-            avanzarSeco (ch, tramo);
-            if (ch < presentes)
-            {
-                picoEntrada = std::max (picoEntrada, pico);
-                picoSalida = std::max (picoSalida, picoRetrasado);
-            }
-        }
-    }
+    const auto picos =
+        recorrerTramos (buffer, presentes, [&] (int muestras, Picos& p) { pasarTramo (presentes, muestras, p); });
+    publicarPicos (picos, buffer.getNumSamples());
+}
 
-    publicarPicos (picoEntrada, picoSalida, muestras);
+void Procesador::entrarSeco (int presentes, int muestras, Picos& picos) noexcept
+{
+    // The clean input, kept in the dry delay line. Only the block's own
+    // channels count towards the peaks and the levels.
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        const float pico = seco.entrar (nucleos, ch, punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
+        if (ch < presentes)
+            picos.entrada = std::max (picos.entrada, pico);
+    }
+}
+
+void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
+{
+    entrarSeco (presentes, muestras, picos);
+
+    // The compensation compares the first channel's level before and after
+    // the curve (silence where the block brings no channel). The clean level
+    // is taken from the dry line, delayed like the processed signal, so that
+    // both levels see the same stretch of audio: otherwise every onset would
+    // lift the target for the filters' latency, and every ending lower it.
+    compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
+
+    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
+    saturacion.saturar (nucleos, alto, (int) punteros.size(), muestras);
+    sobremuestreo->bajar (punteros.data(), muestras);
+
+    compensacion.medirHumedo (nucleos, punteros[0], muestras);
+
+    mezclarYTerminar (presentes, muestras, ajustes, picos);
+}
+
+void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
+{
+    etapaFinal.llenarFilas (nucleos, compensacion, ajustes.compensar, muestras);
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch), muestras,
+                                                ajustes.techo, caidaDelTramo (muestras));
+        if (ch < presentes)
+            picos.salida = std::max (picos.salida, pico);
+        seco.avanzar (ch, muestras);
+    }
+}
+
+void Procesador::pasarTramo (int presentes, int muestras, Picos& picos) noexcept
+{
+    entrarSeco (presentes, muestras, picos);
+
+    // The line's delayed samples, clean already (cleaning them again changes
+    // nothing), go out as they are, and give the output's peak.
+    for (int ch = 0; ch < (int) punteros.size(); ++ch)
+    {
+        const float pico =
+            nucleos.limpiar (seco.retrasada (ch), punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
+        if (ch < presentes)
+            picos.salida = std::max (picos.salida, pico);
+        seco.avanzar (ch, muestras);
+    }
 }
 
 const float* Procesador::caidaDelTramo (int muestras) const noexcept
@@ -324,22 +209,22 @@ const float* Procesador::caidaDelTramo (int muestras) const noexcept
     return caidaHastaElFinal.data() + (muestrasPreparadas - muestras);
 }
 
-void Procesador::decaerPicos (int muestras, float& picoEntrada, float& picoSalida) const noexcept
+void Procesador::decaerPicos (int muestras, Picos& picos) const noexcept
 {
     const float caida = std::exp (caidaPorMuestra * (float) muestras);
-    picoEntrada *= caida;
-    picoSalida *= caida;
+    picos.entrada *= caida;
+    picos.salida *= caida;
 }
 
-void Procesador::publicarPicos (float picoEntrada, float picoSalida, int muestras) noexcept
+void Procesador::publicarPicos (Picos picos, int muestras) noexcept
 {
     const float caida = std::exp (caidaPorMuestra * (float) muestras);
-    nivelEntrada.store (std::max (caida * nivelEntrada.load(), picoEntrada));
-    nivelSalida.store (std::max (caida * nivelSalida.load(), picoSalida));
+    nivelEntrada.store (std::max (caida * nivelEntrada.load(), picos.entrada));
+    nivelSalida.store (std::max (caida * nivelSalida.load(), picos.salida));
 }
 
-void Procesador::publicarTelemetria (float picoEntrada, float picoSalida, int muestras, bool compensar) noexcept
+void Procesador::publicarTelemetria (Picos picos, int muestras, bool compensar) noexcept
 {
-    publicarPicos (picoEntrada, picoSalida, muestras);
+    publicarPicos (picos, muestras);
     compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (compensacion.ganancia(), sueloDb) : 0.0f);
 }

@@ -18,6 +18,8 @@
 namespace
 {
 using fervox::nucleos::Funciones;
+using fervox::terminacion::Mezcla;
+using fervox::terminacion::Salida;
 
 using prueba::ruido;
 
@@ -248,17 +250,27 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
 
                 // Blocks of uneven sizes carry the blocker's memory across.
                 std::vector<float> u ((size_t) total);
-                float xPrevio = 0.0f;
-                double yPrevio = 0.0;
+                fervox::terminacion::MemoriaDc memoria;
                 int i = 0;
                 for (const int bloque : { 1, 8, 13, 64, 200, 414 })
                 {
+                    // What a short path does not read stays null.
                     float* h = humedo.data() + i;
-                    const float* s = camino.todoHumedo ? nullptr : seco.data() + i;
-                    const float* hi = camino.todoHumedo ? nullptr : humedad.data() + i;
-                    const float* gi = camino.gananciaUnidad ? nullptr : g.data() + i;
-                    const float pico = k->terminar (h, s, hi, comp.data() + i, bloque, u.data(), tabla, xPrevio,
-                                                    yPrevio, gi, techo, caida.data() + i);
+                    fervox::terminacion::Tramo tramo;
+                    tramo.humedo = h;
+                    tramo.n = bloque;
+                    tramo.mezcla = camino.todoHumedo ? Mezcla::todoHumeda : Mezcla::paralela;
+                    tramo.seco = camino.todoHumedo ? nullptr : seco.data() + i;
+                    tramo.humedad = camino.todoHumedo ? nullptr : humedad.data() + i;
+                    tramo.compensacion = comp.data() + i;
+                    tramo.salida = camino.gananciaUnidad ? Salida::unidad : Salida::conGanancia;
+                    tramo.ganancia = camino.gananciaUnidad ? nullptr : g.data() + i;
+                    tramo.techo = techo;
+                    tramo.caida = caida.data() + i;
+                    tramo.diferencias = u.data();
+                    tramo.dc = &tabla;
+                    tramo.memoria = &memoria;
+                    const float pico = k->terminar (tramo);
                     float picoEsperado = 0.0f;
                     for (int j = 0; j < bloque; ++j)
                     {
@@ -287,16 +299,35 @@ TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
             SCOPED_TRACE (std::string (k->nombre) + (techo ? ", with ceiling" : ", without ceiling"));
             auto completo = ruido (n, 4), corto = completo;
             std::vector<float> u ((size_t) n);
-            float x1 = 0.1f, x2 = x1;
-            double y1 = -0.2, y2 = y1;
-            k->terminar (completo.data(), seco.data(), unos.data(), comp.data(), n, u.data(), tabla, x1, y1,
-                         unos.data(), techo, unos.data());
-            k->terminar (corto.data(), nullptr, nullptr, comp.data(), n, u.data(), tabla, x2, y2, nullptr, techo,
-                         unos.data());
+            fervox::terminacion::MemoriaDc memoria1 { 0.1f, -0.2 }, memoria2 = memoria1;
+            fervox::terminacion::Tramo tramo;
+            tramo.humedo = completo.data();
+            tramo.n = n;
+            tramo.mezcla = Mezcla::paralela;
+            tramo.seco = seco.data();
+            tramo.humedad = unos.data();
+            tramo.compensacion = comp.data();
+            tramo.salida = Salida::conGanancia;
+            tramo.ganancia = unos.data();
+            tramo.techo = techo;
+            tramo.caida = unos.data();
+            tramo.diferencias = u.data();
+            tramo.dc = &tabla;
+            tramo.memoria = &memoria1;
+            k->terminar (tramo);
+
+            // The short paths, with what they do not read null.
+            tramo.humedo = corto.data();
+            tramo.mezcla = Mezcla::todoHumeda;
+            tramo.seco = tramo.humedad = nullptr;
+            tramo.salida = Salida::unidad;
+            tramo.ganancia = nullptr;
+            tramo.memoria = &memoria2;
+            k->terminar (tramo);
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (corto[(size_t) i], completo[(size_t) i]) << i;
-            EXPECT_EQ (x1, x2);
-            EXPECT_EQ (y1, y2);
+            EXPECT_EQ (memoria1.entrada, memoria2.entrada);
+            EXPECT_EQ (memoria1.salida, memoria2.salida);
         }
 }
 } // namespace

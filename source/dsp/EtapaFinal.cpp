@@ -1,0 +1,92 @@
+#include "EtapaFinal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace fervox
+{
+namespace
+{
+constexpr float sinFijar = std::numeric_limits<float>::quiet_NaN();
+}
+
+void EtapaFinal::preparar (double frecuencia, int canales, int muestras, double segundosRampa)
+{
+    largo = std::max (1, muestras);
+    valores.assign ((size_t) filas * (size_t) largo, 0.0f);
+    std::fill (std::begin (filaFija), std::end (filaFija), sinFijar);
+    rampaMezcla.reset (frecuencia, segundosRampa);
+    rampaSalida.reset (frecuencia, segundosRampa);
+
+    constexpr double pi = 3.141592653589793;
+    tablaDc = primerorden::Tabla::para ((float) std::exp (-2.0 * pi * corteDc / frecuencia));
+    memorias.assign ((size_t) std::max (0, canales), terminacion::MemoriaDc {});
+}
+
+void EtapaFinal::fijarObjetivos (float humedad, float salida) noexcept
+{
+    rampaMezcla.setTargetValue (humedad);
+    rampaSalida.setTargetValue (salida);
+}
+
+void EtapaFinal::llenarFilas (const nucleos::Funciones& k, Compensacion& compensacion, bool compensar, int n) noexcept
+{
+    llenarFila (k, rampaMezcla, filaMezcla, n);
+    llenarFila (k, rampaSalida, filaSalida, n);
+    llenarFilaCompensacion (k, compensacion, compensar, n);
+}
+
+void EtapaFinal::llenarFila (const nucleos::Funciones& k, Rampa& rampa, Fila f, int n) noexcept
+{
+    if (rampa.isSmoothing())
+    {
+        rampa.llenar (fila (f), n, k.escalones);
+        filaFija[f] = sinFijar;
+    }
+    else if (const float valor = rampa.getTargetValue(); valor != filaFija[f])
+    {
+        std::fill (fila (f), fila (f) + largo, valor);
+        filaFija[f] = valor;
+    }
+}
+
+void EtapaFinal::llenarFilaCompensacion (const nucleos::Funciones& k, Compensacion& compensacion, bool compensar,
+                                         int n) noexcept
+{
+    // Like a still ramp's, the row of a gain at rest on 1 is written once.
+    if (compensar || !compensacion.enReposo())
+    {
+        compensacion.seguir (k, compensar, fila (filaCompensacion), n);
+        filaFija[filaCompensacion] = sinFijar;
+    }
+    else if (filaFija[filaCompensacion] != 1.0f)
+    {
+        std::fill (fila (filaCompensacion), fila (filaCompensacion) + largo, 1.0f);
+        filaFija[filaCompensacion] = 1.0f;
+    }
+}
+
+float EtapaFinal::terminar (const nucleos::Funciones& k, int canal, float* humedo, const float* seco, int n, bool techo,
+                            const float* caida) noexcept
+{
+    // A mix held fully wet and a unity output gain, the defaults, skip their
+    // terms: the kernel's short paths give the same numbers.
+    using terminacion::Mezcla, terminacion::Salida;
+    terminacion::Tramo tramo;
+    tramo.humedo = humedo;
+    tramo.n = n;
+    tramo.mezcla = filaFija[filaMezcla] == 1.0f ? Mezcla::todoHumeda : Mezcla::paralela;
+    tramo.seco = seco;
+    tramo.humedad = fila (filaMezcla);
+    tramo.compensacion = fila (filaCompensacion);
+    tramo.salida = filaFija[filaSalida] == 1.0f ? Salida::unidad : Salida::conGanancia;
+    tramo.ganancia = fila (filaSalida);
+    tramo.techo = techo;
+    tramo.caida = caida;
+    tramo.diferencias = fila (filaDiferencias);
+    tramo.dc = &tablaDc;
+    tramo.memoria = &memorias[(size_t) canal];
+    return k.terminar (tramo);
+}
+} // namespace fervox
