@@ -107,10 +107,10 @@ void Editor::construirCapaViva (float escala)
     {
         juce::Graphics g (capaViva);
         g.addTransform (juce::AffineTransform::scale (escala));
-        pintarCabecera (g, false, true);
-        pintarDrive (g, false, true);
-        pintarCaracter (g, false, true);
-        pintarDerecha (g, false, true);
+        pintarCabecera (g, Capa::viva);
+        pintarDrive (g, Capa::viva);
+        pintarCaracter (g, Capa::viva);
+        pintarDerecha (g, Capa::viva);
         pintarPie (g);
         pintarMandos (g);
     }
@@ -171,10 +171,10 @@ void Editor::construirCapaEstatica (float escala)
     {
         juce::Graphics g (fondoCache);
         g.addTransform (juce::AffineTransform::scale (escala));
-        pintarCabecera (g, true, false);
-        pintarDrive (g, true, false);
-        pintarCaracter (g, true, false);
-        pintarDerecha (g, true, false);
+        pintarCabecera (g, Capa::estatica);
+        pintarDrive (g, Capa::estatica);
+        pintarCaracter (g, Capa::estatica);
+        pintarDerecha (g, Capa::estatica);
     }
     if (capas.size() >= CapasEstaticas::maximo)
         capas.clear();

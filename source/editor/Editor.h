@@ -81,15 +81,20 @@ private:
     Previo previoLogo() const;
     Previo previoDrive (juce::Rectangle<int> recorte, float escala) const;
 
-    // The painters. Each card painter draws its static parts when `estatico` is set
-    // (only while the static layer is built) and its live parts when `dinamico` is set.
+    // The painters. Each card painter draws the parts of one layer: its static parts
+    // (only while the static layer is built) or its live ones.
+    enum class Capa
+    {
+        estatica,
+        viva
+    };
     void pintarFondo (juce::Graphics&);
-    void pintarCabecera (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarCabecera (juce::Graphics&, Capa);
     void pintarPie (juce::Graphics&);
-    void pintarDrive (juce::Graphics&, bool estatico, bool dinamico);
-    void pintarCaracter (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarDrive (juce::Graphics&, Capa);
+    void pintarCaracter (juce::Graphics&, Capa);
     void pintarCurva (juce::Graphics&);
-    void pintarDerecha (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarDerecha (juce::Graphics&, Capa);
     void pintarMedidor (juce::Graphics&); // the meter screen's bars, numbers and compensation line
     // All that the meter screen shows, as plain values: the bars' lengths in
     // thousandths of a pixel (finer than the rasteriser's 1/256), the peaks'

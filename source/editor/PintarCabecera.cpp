@@ -47,9 +47,9 @@ Editor::Previo Editor::previoLogo() const
     };
 }
 
-void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
+void Editor::pintarCabecera (juce::Graphics& g, Capa capa)
 {
-    if (estatico && logo.isValid())
+    if (capa == Capa::estatica && logo.isValid())
     {
         const float escalaLogo = altoLogo / (float) logo.getHeight();
         {
@@ -62,7 +62,7 @@ void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
         g.drawImage (logo, { xLogo, yLogo, (float) logo.getWidth() * escalaLogo, altoLogo });
     }
 
-    if (dinamico)
+    if (capa == Capa::viva)
     {
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         g.setFont (estilo.fuenteMedia (alturaInsignia));

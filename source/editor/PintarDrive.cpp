@@ -40,11 +40,11 @@ Editor::Previo Editor::previoDrive (juce::Rectangle<int> recorte, float escala) 
     { return hacerMascaraDeSombra (sombraMando, circulo, recorte, escala); };
 }
 
-void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
+void Editor::pintarDrive (juce::Graphics& g, Capa capa)
 {
     const auto mando = mandoDrive.slider.getBounds().toFloat();
 
-    if (estatico)
+    if (capa == Capa::estatica)
     {
         const auto centroHalo = mando.getCentre().translated (0.0f, -alturaHalo);
         const auto claro = col::amarilloClaro;
@@ -55,7 +55,7 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
         sombraDeTrazado (g, sombraMando, circuloDe (mando), &mascarasFijas());
     }
 
-    if (dinamico)
+    if (capa == Capa::viva)
     {
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         rotulo::centrado (g, estilo.fuenteMedia (rotulo::altura).withExtraKerningFactor (rotulo::espaciado),
