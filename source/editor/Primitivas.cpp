@@ -148,29 +148,15 @@ juce::Image estirarMascara (const juce::Image& mascara, int s)
     const juce::Image::BitmapData de (mascara, juce::Image::BitmapData::readOnly);
     juce::Image grande (juce::Image::SingleChannel, de.width * s, de.height * s, false);
     juce::Image::BitmapData a (grande, juce::Image::BitmapData::writeOnly);
-    auto muestras = [s] (int n, int ultimo)
-    {
-        std::vector<muestreo::Muestra> m ((size_t) n);
-        for (int k = 0; k < n; ++k)
-            m[(size_t) k] = muestreo::muestra ((int) (((float) k + 0.5f) / (float) s * 256.0f) - 128, ultimo);
-        return m;
-    };
-    const auto columnas = muestras (a.width, de.width - 1), filas = muestras (a.height, de.height - 1);
+    const auto columnas = muestreo::muestrasPorPixel (a.width, s, de.width - 1);
+    const auto filas = muestreo::muestrasPorPixel (a.height, s, de.height - 1);
 
-    // Each source row stretched across, weighted by 256 in all; then each output row
-    // from the two stretched rows it lies between.
+    // Each source row stretched across, weighted by 256 in all and not rounded; then each
+    // output row from the two stretched rows it lies between, rounded once.
     std::vector<std::uint16_t> estiradas ((size_t) a.width * (size_t) de.height);
     for (int y0 = 0; y0 < de.height; ++y0)
-    {
-        const auto* fuente = de.getLinePointer (y0);
-        auto* fila = estiradas.data() + (size_t) y0 * (size_t) a.width;
-        for (int k = 0; k < a.width; ++k)
-        {
-            const auto m = columnas[(size_t) k];
-            const unsigned siguiente = m.peso == 0 ? fuente[m.indice] : fuente[m.indice + 1];
-            fila[k] = (std::uint16_t) ((256u - m.peso) * fuente[m.indice] + m.peso * siguiente);
-        }
-    }
+        muestreo::estirarFila<1, 0> (de.getLinePointer (y0), columnas,
+                                     estiradas.data() + (size_t) y0 * (size_t) a.width);
     for (int k = 0; k < a.height; ++k)
     {
         const auto m = filas[(size_t) k];
@@ -178,7 +164,7 @@ juce::Image estirarMascara (const juce::Image& mascara, int s)
         const auto* abajo = m.peso == 0 ? arriba : arriba + a.width;
         auto* destino = a.getLinePointer (k);
         for (int i = 0; i < a.width; ++i)
-            destino[i] = (std::uint8_t) ((32768u + (256u - m.peso) * arriba[i] + m.peso * abajo[i]) >> 16);
+            destino[i] = (std::uint8_t) muestreo::ponderar<16> (arriba[i], abajo[i], m.peso);
     }
     return grande;
 }
