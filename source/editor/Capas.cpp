@@ -199,14 +199,15 @@ void Editor::repartirPrimerTrabajo (float escala)
         }
         // The noise is laid in physical pixels: one tile pixel per screen pixel at any scale.
         composicion::teselar (tesela(), capa, desde, hasta);
-        return MascaraHecha {};
     };
+    const auto hecha = [] (const Previo& previo) { return [previo] { return (previo(), true); }; };
     const int alto = fondoCache.getHeight(), mitad = alto / 2;
     const auto recorte = lienzo.getSmallestIntegerContainer();
-    const auto previas = std::make_shared<TareasCompartidas<MascaraHecha>> (std::vector<std::function<MascaraHecha()>> {
-        [decorado, mitad, alto] { return decorado (mitad, alto); }, previoLogo(), previoDrive (recorte, escala),
-        [recorte, escala] { return mascaraDeVidrio (tarjetaIzq, radio::tarjeta, recorte, escala); },
-        [recorte, escala] { return mascaraDeVidrio (tarjetaDer, radio::tarjeta, recorte, escala); } });
+    const auto previas = std::make_shared<TareasCompartidas<bool>> (std::vector<std::function<bool()>> {
+        hecha ([decorado, mitad, alto] { decorado (mitad, alto); }), hecha (previoLogo()),
+        hecha (previoDrive (recorte, escala)),
+        hecha ([recorte, escala] { prepararSombraDeVidrio (tarjetaIzq, radio::tarjeta, recorte, escala); }),
+        hecha ([recorte, escala] { prepararSombraDeVidrio (tarjetaDer, radio::tarjeta, recorte, escala); }) });
     try
     {
         poblando = std::async (std::launch::async,
@@ -223,8 +224,7 @@ void Editor::repartirPrimerTrabajo (float escala)
     }
     decorado (0, mitad);
     previas->trabajar();
-    for (const auto& hecha : previas->esperar())
-        guardarMascara (hecha, mascarasFijas());
+    previas->esperar(); // the masks are kept where the painters find them
 }
 
 void Editor::componerFondo (float escala)

@@ -74,10 +74,10 @@ private:
     static const juce::Image& tesela();
 
     // The masks of the static layer's shadows, which its painters would otherwise make
-    // first as they draw, as tasks for any thread while this one draws the backdrop's
-    // marks. Each holds copies of all it reads; `recorte` is the clip the painters
-    // will draw in, `escala` the display scale.
-    using Previo = std::function<fervox::MascaraHecha()>;
+    // first as they draw, made ahead on any thread while this one draws the backdrop's
+    // marks, and kept where the painters find them. Each holds copies of all it reads;
+    // `recorte` is the clip the painters will draw in, `escala` the display scale.
+    using Previo = std::function<void()>;
     Previo previoLogo() const;
     Previo previoDrive (juce::Rectangle<int> recorte, float escala) const;
 

@@ -12,16 +12,10 @@ using namespace fervox;
 namespace
 {
 // The logo's shadow is measured in the logo's own pixels and shrinks with it.
-const juce::Colour colorSombraLogo = juce::Colours::black.withAlpha ((juce::uint8) 0x4C);
-constexpr int radioSombraLogo = 34;
-const juce::Point<int> caidaSombraLogo { 0, 10 };
+const juce::DropShadow sombraLogo { juce::Colours::black.withAlpha ((juce::uint8) 0x4C), 34, { 0, 10 } };
 
-// The embedded logo never changes: its shadow's mask is blurred once for every window.
-const juce::Image& mascaraLogo (const juce::Image& logo)
-{
-    static const juce::Image mascara = mascaraDeSombra (logo, radioSombraLogo);
-    return mascara;
-}
+// The embedded logo never changes: its shadow's mask is blurred once for every window, kept under this name.
+const char* const nombreLogo = "logo";
 
 // The badge under the two switches, its right edge at 874.
 const juce::Rectangle<float> cajaInsignia { 620.0f, 72.0f, 254.0f, 14.0f };
@@ -39,12 +33,7 @@ constexpr juce::uint8 alfaPie = 0x73;
 
 Editor::Previo Editor::previoLogo() const
 {
-    return [copia = logo]
-    {
-        if (copia.isValid())
-            mascaraLogo (copia); // kept where the painter finds it
-        return MascaraHecha {};
-    };
+    return [copia = logo] { prepararSombraDeImagen (sombraLogo, copia, nombreLogo); };
 }
 
 void Editor::pintarCabecera (juce::Graphics& g, Capa capa)
@@ -55,7 +44,7 @@ void Editor::pintarCabecera (juce::Graphics& g, Capa capa)
         {
             juce::Graphics::ScopedSaveState estado (g);
             g.addTransform (juce::AffineTransform::scale (escalaLogo).translated (xLogo, yLogo));
-            ponerMascaraDeSombra (g, { colorSombraLogo, radioSombraLogo, caidaSombraLogo }, mascaraLogo (logo));
+            sombraDeImagen (g, sombraLogo, logo, nombreLogo);
         }
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setOpacity (1.0f);

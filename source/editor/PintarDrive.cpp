@@ -37,7 +37,7 @@ constexpr float yRotulo = 410.0f;
 Editor::Previo Editor::previoDrive (juce::Rectangle<int> recorte, float escala) const
 {
     return [circulo = circuloDe (mandoDrive.slider.getBounds().toFloat()), recorte, escala]
-    { return hacerMascaraDeSombra (sombraMando, circulo, recorte, escala); };
+    { prepararSombraDeTrazado (sombraMando, circulo, recorte, escala); };
 }
 
 void Editor::pintarDrive (juce::Graphics& g, Capa capa)
@@ -52,7 +52,7 @@ void Editor::pintarDrive (juce::Graphics& g, Capa capa)
             { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
         g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
 
-        sombraDeTrazado (g, sombraMando, circuloDe (mando), &mascarasFijas());
+        sombraDeTrazado (g, sombraMando, circuloDe (mando), &mascarasGuardadas());
     }
 
     if (capa == Capa::viva)

@@ -244,64 +244,31 @@ juce::String claveDeMascara (const juce::DropShadow& sombra, const juce::Path& t
            juce::String (sombra.radius) + "|" + juce::String (s);
 }
 
-juce::Image& lugarDe (const juce::String& clave, MascarasGuardadas& guardadas)
+// The blurred mask of a shape's shadow over `area`, for scale s: made, or kept in `guardadas`.
+juce::Image mascaraDeTrazado (const juce::DropShadow& sombra, const juce::Path& trazado, juce::Rectangle<int> area,
+                              int s, MascarasGuardadas* guardadas)
 {
-    if (guardadas.size() >= MascarasGuardadas::maximo && guardadas.count (clave) == 0)
-        guardadas.clear();
-    return guardadas[clave];
+    const auto hacer = [&] { return hacerMascara (sombra, trazado, area, s); };
+    return guardadas == nullptr ? hacer() : guardadas->obtener (claveDeMascara (sombra, trazado, area, s), hacer);
 }
-} // namespace
 
-void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado,
-                      MascarasGuardadas* guardadas)
+// The blurred mask of an image's shadow, not stretched: made, or kept under `nombre`.
+juce::Image mascaraDeImagen (const juce::DropShadow& sombra, const juce::Image& imagen, const juce::String& nombre)
 {
-    const auto area = areaDeSombra (sombra, trazado, g.getClipBounds());
-    if (area.getWidth() <= 2 || area.getHeight() <= 2)
-        return;
-
-    const int s = escalaEntera (g);
-    juce::Image mascara;
-    if (guardadas == nullptr)
+    const auto hacer = [&]
     {
-        mascara = hacerMascara (sombra, trazado, area, s);
-    }
-    else
-    {
-        auto& guardada = lugarDe (claveDeMascara (sombra, trazado, area, s), *guardadas);
-        if (!guardada.isValid())
-            guardada = hacerMascara (sombra, trazado, area, s);
-        mascara = guardada;
-    }
-    g.setColour (sombra.colour);
-    dibujarMascara (g, mascara, s, area.getX(), area.getY());
-}
-
-MascaraHecha hacerMascaraDeSombra (const juce::DropShadow& sombra, const juce::Path& trazado,
-                                   juce::Rectangle<int> recorte, float escala)
-{
-    const auto area = areaDeSombra (sombra, trazado, recorte);
-    if (area.getWidth() <= 2 || area.getHeight() <= 2)
-        return {};
-    const int s = escalaEntera (escala);
-    return { claveDeMascara (sombra, trazado, area, s), hacerMascara (sombra, trazado, area, s) };
-}
-
-void guardarMascara (const MascaraHecha& hecha, MascarasGuardadas& guardadas)
-{
-    if (hecha.mascara.isValid())
-        lugarDe (hecha.clave, guardadas) = hecha.mascara;
-}
-
-juce::Image mascaraDeSombra (const juce::Image& imagen, int radio)
-{
+        auto mascara = imagen.convertedToFormat (juce::Image::SingleChannel);
+        mascara.duplicateIfShared();
+        desenfocar (mascara, sombra.radius);
+        return mascara;
+    };
     if (!imagen.isValid())
         return {};
-    auto mascara = imagen.convertedToFormat (juce::Image::SingleChannel);
-    mascara.duplicateIfShared();
-    desenfocar (mascara, radio);
-    return mascara;
+    return nombre.isEmpty() ? hacer()
+                            : mascarasGuardadas().obtener (nombre + "|" + juce::String (sombra.radius), hacer);
 }
 
+// An image's blurred mask laid in the shadow's colour and offset.
 void ponerMascaraDeSombra (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& mascara)
 {
     if (!mascara.isValid())
@@ -316,16 +283,63 @@ void ponerMascaraDeSombra (juce::Graphics& g, const juce::DropShadow& sombra, co
     g.setColour (sombra.colour);
     dibujarMascara (g, s == 1 ? mascara : estirarMascara (mascara, s), s, sombra.offset.x, sombra.offset.y);
 }
+} // namespace
 
-MascarasGuardadas& mascarasFijas()
+juce::Image MascarasGuardadas::obtener (const juce::String& clave, const std::function<juce::Image()>& hacer)
+{
+    {
+        const std::lock_guard<std::mutex> cerrojo (mutex);
+        if (const auto guardada = mascaras.find (clave); guardada != mascaras.end())
+            return guardada->second;
+    }
+    auto hecha = hacer();
+    const std::lock_guard<std::mutex> cerrojo (mutex);
+    if (mascaras.size() >= maximo && mascaras.count (clave) == 0)
+        mascaras.clear();
+    return mascaras[clave] = hecha;
+}
+
+size_t MascarasGuardadas::size() const
+{
+    const std::lock_guard<std::mutex> cerrojo (mutex);
+    return mascaras.size();
+}
+
+MascarasGuardadas& mascarasGuardadas()
 {
     static MascarasGuardadas mascaras;
     return mascaras;
 }
 
-void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen)
+void sombraDeTrazado (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Path& trazado,
+                      MascarasGuardadas* guardadas)
 {
-    ponerMascaraDeSombra (g, sombra, mascaraDeSombra (imagen, sombra.radius));
+    const auto area = areaDeSombra (sombra, trazado, g.getClipBounds());
+    if (area.getWidth() <= 2 || area.getHeight() <= 2)
+        return;
+
+    const int s = escalaEntera (g);
+    g.setColour (sombra.colour);
+    dibujarMascara (g, mascaraDeTrazado (sombra, trazado, area, s, guardadas), s, area.getX(), area.getY());
+}
+
+void prepararSombraDeTrazado (const juce::DropShadow& sombra, const juce::Path& trazado, juce::Rectangle<int> recorte,
+                              float escala)
+{
+    const auto area = areaDeSombra (sombra, trazado, recorte);
+    if (area.getWidth() > 2 && area.getHeight() > 2)
+        mascaraDeTrazado (sombra, trazado, area, escalaEntera (escala), &mascarasGuardadas());
+}
+
+void sombraDeImagen (juce::Graphics& g, const juce::DropShadow& sombra, const juce::Image& imagen,
+                     const juce::String& nombre)
+{
+    ponerMascaraDeSombra (g, sombra, mascaraDeImagen (sombra, imagen, nombre));
+}
+
+void prepararSombraDeImagen (const juce::DropShadow& sombra, const juce::Image& imagen, const juce::String& nombre)
+{
+    mascaraDeImagen (sombra, imagen, nombre);
 }
 
 namespace
@@ -336,9 +350,9 @@ juce::DropShadow sombraDeVidrio (float intensidad)
 }
 } // namespace
 
-MascaraHecha mascaraDeVidrio (juce::Rectangle<float> area, float radio, juce::Rectangle<int> recorte, float escala)
+void prepararSombraDeVidrio (juce::Rectangle<float> area, float radio, juce::Rectangle<int> recorte, float escala)
 {
-    return hacerMascaraDeSombra (sombraDeVidrio (1.0f), rectanguloRedondeado (area, radio), recorte, escala);
+    prepararSombraDeTrazado (sombraDeVidrio (1.0f), rectanguloRedondeado (area, radio), recorte, escala);
 }
 
 void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float intensidad, bool conSombra)
@@ -347,7 +361,7 @@ void vidrio (juce::Graphics& g, juce::Rectangle<float> area, float radio, float 
     const auto contorno = rectanguloRedondeado (area, radio);
 
     if (conSombra)
-        sombraDeTrazado (g, sombraDeVidrio (intensidad), contorno, &mascarasFijas());
+        sombraDeTrazado (g, sombraDeVidrio (intensidad), contorno, &mascarasGuardadas());
 
     g.setGradientFill (haciaAbajo (blanco.withAlpha (0.46f * intensidad), blanco.withAlpha (0.18f * intensidad), area));
     g.fillPath (contorno);
