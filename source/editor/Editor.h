@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CapaEstatica.h"
 #include "EstiloFervox.h"
 #include "Lecturas.h"
 #include "Primitivas.h"
@@ -10,8 +11,8 @@
 
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The plug-in's window: a fixed 900 x 480 canvas with four knobs, two switches
@@ -65,8 +66,9 @@ private:
     // texts, the curve and the four knobs, which change only with the parameters), and
     // the composite of the three, which the paint copies.
     using FirmaViva = std::array<double, 9>; // the scale, four parameters and four knob positions
-    void construirCapaEstatica (float escala);
-    void repartirPrimerTrabajo (float escala); // the static layer's first work, on two cores
+    // The static layer kept for `escala`, or one made into `nueva`, whose helper thread ends with it.
+    void ponerCapaEstatica (float escala, std::optional<fervox::CapaEstatica>& nueva);
+    fervox::CapaEstatica::Pintores pintoresEstaticos (float escala);
     void componerFondo (float escala);
     void construirCapaViva (float escala);
     void pintarMandos (juce::Graphics&);
@@ -118,7 +120,6 @@ private:
     juce::Image fondoAnimado;       // backdrop, static layer and live layer composed, opaque
     double tiempoFondo = -1.0;      // `tiempo` of fondoAnimado; -1 is never drawn
     juce::Image capaViva;           // live texts, curve and knobs on transparent, at physical resolution
-    std::future<void> poblando;     // the other core, done with the first static layer, readying memory
     std::vector<bool> teselasVivas; // which of capaViva's square tiles hold anything, row by row
     FirmaViva firmaCapaViva {};     // what capaViva was drawn for
     FirmaMedidor medidorPedido {};  // what the meter screen was last asked to show
