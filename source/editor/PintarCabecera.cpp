@@ -5,6 +5,7 @@
 #include "Lecturas.h"
 #include "Primitivas.h"
 #include "Rotulos.h"
+#include "Sombras.h"
 #include "Vocabulario.h"
 
 using namespace fervox;

@@ -6,6 +6,7 @@
 #include "Lecturas.h"
 #include "Primitivas.h"
 #include "Rotulos.h"
+#include "Sombras.h"
 #include "Vocabulario.h"
 
 #include "processor/Parametros.h"
