@@ -4,7 +4,7 @@
 // and AddressSanitizer by scripts/sanitizadores.sh.
 
 #include "Carga.h"
-#include "editor/TareasCompartidas.h"
+#include "editor/CapaEstatica.h"
 
 #include <gtest/gtest.h>
 
@@ -70,30 +70,53 @@ TEST (Concurrencia, WindowOpensAndClosesHundredsOfTimesWhileAudioRuns)
     EXPECT_EQ (p.getActiveEditor(), nullptr);
     EXPECT_EQ (carga.noFinitas.load(), 0);
 }
-TEST (Concurrencia, SharedTasksRunOnceEachOnTwoThreadsAndReportAFailure)
+TEST (Concurrencia, TheStaticLayersHelperDoesItsShareOnceAndReportsAFailure)
 {
-    // The window's first static layer is made by two threads taking tasks from one list.
-    constexpr int cuantas = 64;
-    std::vector<std::atomic<int>> veces (cuantas);
-    std::vector<std::function<int()>> tareas;
-    for (int i = 0; i < cuantas; ++i)
-        tareas.push_back ([&veces, i] { return ++veces[(size_t) i] * i; });
-    fervox::TareasCompartidas<int> compartidas (tareas);
-    std::thread otro ([&] { compartidas.trabajar(); });
-    compartidas.trabajar();
-    const auto& hechas = compartidas.esperar();
-    otro.join();
-    for (int i = 0; i < cuantas; ++i)
+    // The window's first static layer is made by two threads: the marks' halves on each,
+    // the shadows' masks on the helper, the painters over them on the painting thread.
+    // Scales no window paints at, so that the layers kept for windows stay as they are.
+    const auto pintor = std::this_thread::get_id();
+    std::atomic<int> decorados { 0 }, sombras { 0 }, encima { 0 };
+    std::atomic<bool> sombrasEnElPintor { false }, encimaEnOtro { false };
+    const auto rojo = juce::Colours::red;
+    const auto decorado = [&] (juce::Graphics& g)
     {
-        EXPECT_EQ (veces[(size_t) i].load(), 1) << i;
-        EXPECT_EQ (hechas[(size_t) i], i) << i;
-    }
+        ++decorados;
+        g.fillAll (rojo);
+    };
+    const auto mascaras = [&]
+    {
+        ++sombras;
+        sombrasEnElPintor = std::this_thread::get_id() == pintor;
+    };
+    const auto pintarEncima = [&] (juce::Graphics&)
+    {
+        ++encima;
+        encimaEnOtro = std::this_thread::get_id() != pintor;
+    };
+    const juce::Image ruido (juce::Image::ARGB, 4, 4, true); // clear: leaves the marks as they are
+    fervox::CapaEstatica::Pintores pintores { decorado, ruido, mascaras, pintarEncima };
 
-    fervox::TareasCompartidas<int> conFallo (
-        { [] { return 1; }, []() -> int { throw std::runtime_error ("x"); }, [] { return 3; } });
-    std::thread ayudante ([&] { conFallo.trabajar(); });
-    conFallo.trabajar();
-    EXPECT_THROW (conFallo.esperar(), std::runtime_error);
-    ayudante.join();
+    {
+        const fervox::CapaEstatica hecha (30, 21, 0.5f, pintores, {});
+        const auto& capa = hecha.imagen();
+        for (const int y : { 0, 10, 11, 20 })
+            EXPECT_EQ (capa.getPixelAt (29, y), rojo) << y; // both halves are in the layer
+        EXPECT_EQ (fervox::CapaEstatica::guardada (0.5f).getPixelData(), capa.getPixelData());
+    }
+    EXPECT_EQ (decorados.load(), 2);
+    EXPECT_EQ (sombras.load(), 1);
+    EXPECT_EQ (encima.load(), 1);
+    EXPECT_FALSE (sombrasEnElPintor.load());
+    EXPECT_FALSE (encimaEnOtro.load());
+
+    // A failure of the helper's half reaches the painting thread, after the helper's end.
+    pintores.decorado = [pintor] (juce::Graphics&)
+    {
+        if (std::this_thread::get_id() != pintor)
+            throw std::runtime_error ("x");
+    };
+    EXPECT_THROW (fervox::CapaEstatica (30, 21, 0.25f, pintores, {}), std::runtime_error);
+    EXPECT_TRUE (fervox::CapaEstatica::guardada (0.25f).isNull());
 }
 } // namespace

@@ -6,18 +6,11 @@
 #include "Composicion.h"
 #include "Decorado.h"
 #include "Editor.h"
-#include "Memoria.h"
-#include "TareasCompartidas.h"
-#include "VistaDePixeles.h"
 #include "Vocabulario.h"
 
 #include "processor/Parametros.h"
 
 #include <algorithm>
-#include <functional>
-#include <future>
-#include <map>
-#include <system_error>
 #include <vector>
 
 using namespace fervox;
@@ -72,8 +65,9 @@ void Editor::paint (juce::Graphics& g)
 {
     const float escala = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
 
+    std::optional<CapaEstatica> nueva; // a static layer made by this paint: its helper ends with the paint
     if (fondoCache.isNull() || escala != escalaCache)
-        construirCapaEstatica (escala);
+        ponerCapaEstatica (escala, nueva);
     if (capaViva.getBounds() != fondoCache.getBounds() || firmaCapaViva != firmaViva (escala))
         construirCapaViva (escala);
     if (fondoAnimado.getBounds() != fondoCache.getBounds() || tiempoFondo != tiempo)
@@ -107,10 +101,10 @@ void Editor::construirCapaViva (float escala)
     {
         juce::Graphics g (capaViva);
         g.addTransform (juce::AffineTransform::scale (escala));
-        pintarCabecera (g, false, true);
-        pintarDrive (g, false, true);
-        pintarCaracter (g, false, true);
-        pintarDerecha (g, false, true);
+        pintarCabecera (g, Capa::viva);
+        pintarDrive (g, Capa::viva);
+        pintarCaracter (g, Capa::viva);
+        pintarDerecha (g, Capa::viva);
         pintarPie (g);
         pintarMandos (g);
     }
@@ -133,98 +127,42 @@ void Editor::pintarMandos (juce::Graphics& g)
     }
 }
 
-namespace
-{
-// The static layer depends on nothing but the display scale: the first window at a
-// scale makes it and every later window in the process shares it, read only. A few
-// scales at most; emptied when full.
-struct CapasEstaticas : std::map<float, juce::Image>
-{
-    static constexpr size_t maximo = 4;
-};
-
-CapasEstaticas& capasEstaticas()
-{
-    static CapasEstaticas capas;
-    return capas;
-}
-} // namespace
-
-void Editor::construirCapaEstatica (float escala)
+void Editor::ponerCapaEstatica (float escala, std::optional<CapaEstatica>& nueva)
 {
     escalaCache = escala;
     tiempoFondo = -1.0;
-    auto& capas = capasEstaticas();
-    if (const auto hecha = capas.find (escala); hecha != capas.end())
-    {
-        fondoCache = hecha->second;
+    fondoCache = CapaEstatica::guardada (escala);
+    if (fondoCache.isValid())
         return;
-    }
 
     const int ancho = juce::roundToInt (lienzo.getWidth() * escala);
     const int alto = juce::roundToInt (lienzo.getHeight() * escala);
-    // A software image on every platform: two threads draw on it with the framework's renderer.
-    fondoCache = juce::Image (juce::Image::ARGB, ancho, alto, true, juce::SoftwareImageType());
     capaViva = juce::Image (juce::Image::ARGB, ancho, alto, true);
     fondoAnimado = juce::Image (juce::Image::RGB, ancho, alto, false);
-    repartirPrimerTrabajo (escala);
-    {
-        juce::Graphics g (fondoCache);
-        g.addTransform (juce::AffineTransform::scale (escala));
-        pintarCabecera (g, true, false);
-        pintarDrive (g, true, false);
-        pintarCaracter (g, true, false);
-        pintarDerecha (g, true, false);
-    }
-    if (capas.size() >= CapasEstaticas::maximo)
-        capas.clear();
-    capas[escala] = fondoCache;
+    nueva.emplace (ancho, alto, escala, pintoresEstaticos (escala),
+                   std::vector<juce::Image> { capaViva, fondoAnimado });
+    fondoCache = nueva->imagen();
 }
 
-void Editor::repartirPrimerTrabajo (float escala)
+CapaEstatica::Pintores Editor::pintoresEstaticos (float escala)
 {
-    // Two cores share the first work: the backdrop's marks and the noise, half the rows
-    // each (a fill gives every pixel the same value whatever the clip), each through a
-    // handle of its own on the layer's pixels; then the shadows' masks, taken from one
-    // list. The other core then makes the memory of this window's live layer and
-    // composite real, which costs more than drawing into it would.
-    auto decorado = [estatica = fondoCache, escala] (int desde, int hasta)
-    {
-        auto capa = VistaDePixeles::de (estatica);
-        {
-            juce::Graphics g (capa);
-            g.reduceClipRegion (0, desde, capa.getWidth(), hasta - desde);
-            g.addTransform (juce::AffineTransform::scale (escala));
-            pintarDecorado (g);
-        }
-        // The noise is laid in physical pixels: one tile pixel per screen pixel at any scale.
-        composicion::teselar (tesela(), capa, desde, hasta);
-        return MascaraHecha {};
-    };
-    const int alto = fondoCache.getHeight(), mitad = alto / 2;
     const auto recorte = lienzo.getSmallestIntegerContainer();
-    const auto previas = std::make_shared<TareasCompartidas<MascaraHecha>> (std::vector<std::function<MascaraHecha()>> {
-        [decorado, mitad, alto] { return decorado (mitad, alto); }, previoLogo(), previoDrive (recorte, escala),
-        [recorte, escala] { return mascaraDeVidrio (tarjetaIzq, radio::tarjeta, recorte, escala); },
-        [recorte, escala] { return mascaraDeVidrio (tarjetaDer, radio::tarjeta, recorte, escala); } });
-    try
+    // The masks in the reverse of the painters' order below (see CapaEstatica.h).
+    auto sombras = [logo = previoLogo(), drive = previoDrive (recorte, escala), recorte, escala]
     {
-        poblando = std::async (std::launch::async,
-                               [previas, viva = capaViva, compuesto = fondoAnimado]
-                               {
-                                   previas->trabajar();
-                                   memoria::poblar (viva);
-                                   memoria::poblar (compuesto);
-                               });
-    }
-    catch (const std::system_error&)
+        prepararSombraDeVidrio (tarjetaDer, radio::tarjeta, recorte, escala);
+        prepararSombraDeVidrio (tarjetaIzq, radio::tarjeta, recorte, escala);
+        drive();
+        logo();
+    };
+    auto encima = [this] (juce::Graphics& g)
     {
-        // No thread to be had: this one does it all.
-    }
-    decorado (0, mitad);
-    previas->trabajar();
-    for (const auto& hecha : previas->esperar())
-        guardarMascara (hecha, mascarasFijas());
+        pintarCabecera (g, Capa::estatica);
+        pintarDrive (g, Capa::estatica);
+        pintarCaracter (g, Capa::estatica);
+        pintarDerecha (g, Capa::estatica);
+    };
+    return { pintarDecorado, tesela(), std::move (sombras), std::move (encima) };
 }
 
 void Editor::componerFondo (float escala)

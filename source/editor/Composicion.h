@@ -45,50 +45,6 @@ inline std::vector<bool> teselasConTinta (const juce::Image& capa)
 
 namespace detalle
 {
-using muestreo::Muestra;
-
-// Along a row the framework steps from the row's first position to past its last in
-// whole 1/256ths, spreading the remainder as Bresenham's line does; so does this.
-inline std::vector<Muestra> muestrasFila (float inversa, int destino, int ultimo)
-{
-    const int n1 = (int) (0.5f * inversa * 256.0f), n2 = (int) ((0.5f + (float) destino) * inversa * 256.0f);
-    int paso = (n2 - n1) / destino, resto = (n2 - n1) % destino, modulo = resto, n = n1 - 128;
-    if (modulo <= 0)
-    {
-        modulo += destino;
-        resto += destino;
-        --paso;
-    }
-    modulo -= destino;
-
-    std::vector<Muestra> m ((size_t) destino);
-    for (auto& x : m)
-    {
-        x = muestreo::muestra (n, ultimo);
-        modulo += resto;
-        n += paso;
-        if (modulo > 0)
-        {
-            modulo -= destino;
-            ++n;
-        }
-    }
-    return m;
-}
-
-// One source row stretched across the destination's width: the first, horizontal half
-// of the separable bilinear filter, rounded to 8 bits per channel.
-inline void estirarFila (const std::uint8_t* fuente, const std::vector<Muestra>& muestras, std::uint8_t* fila)
-{
-    for (const auto& m : muestras)
-    {
-        const auto* a = fuente + 4 * m.indice;
-        const auto* b = m.peso == 0 ? a : a + 4;
-        for (int c = 0; c < 4; ++c)
-            *fila++ = (std::uint8_t) (((256u - m.peso) * a[c] + m.peso * b[c] + 128u) >> 8);
-    }
-}
-
 // What one row of the composite is made of, four bytes a pixel but the three-byte result.
 struct Fila
 {
@@ -113,7 +69,7 @@ inline void pixel (const Fila& f, int x, bool conViva)
     const int i = 4 * x;
     for (int c = 0; c < 3; ++c)
     {
-        const unsigned fondo = ((256u - f.pesoAbajo) * f.arriba[i + c] + f.pesoAbajo * f.abajo[i + c] + 128u) >> 8;
+        const unsigned fondo = muestreo::ponderar<8> (f.arriba[i + c], f.abajo[i + c], f.pesoAbajo);
         unsigned v = sobre (f.estatica[i + c], f.estatica[i + 3], fondo);
         if (conViva)
             v = sobre (f.viva[i + c], f.viva[i + 3], v);
@@ -248,7 +204,7 @@ inline void componer (const juce::Image& boceto, const juce::Image& estatica, co
     jassert (b.pixelStride == 4 && e.pixelStride == 4 && v.pixelStride == 4 && d.pixelStride == 3);
 
     const auto inversa = estiramiento.inverted();
-    const auto columnas = muestrasFila (inversa.mat00, d.width, b.width - 1);
+    const auto columnas = muestreo::muestrasFila (inversa.mat00, d.width, b.width - 1);
     const size_t largo = (size_t) d.width * 4;
 
     // The two stretched source rows the current destination row lies between.
@@ -259,8 +215,8 @@ inline void componer (const juce::Image& boceto, const juce::Image& estatica, co
         for (int i = 0; i < 2; ++i)
             if (deFila[i] == y)
                 return filas[i].data();
-        const int libre = deFila[0] == y - 1 ? 1 : 0; // keep the row above
-        estirarFila (b.getLinePointer (y), columnas, filas[libre].data());
+        const int libre = deFila[0] == y - 1 ? 1 : 0;                                      // keep the row above
+        muestreo::estirarFila<4, 8> (b.getLinePointer (y), columnas, filas[libre].data()); // rounded to 8 bits
         deFila[libre] = y;
         return filas[libre].data();
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CapaEstatica.h"
 #include "EstiloFervox.h"
 #include "Lecturas.h"
 #include "Primitivas.h"
@@ -11,8 +12,8 @@
 
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The plug-in's window: a fixed 900 x 480 canvas with four knobs, two switches
@@ -66,8 +67,9 @@ private:
     // texts, the curve and the four knobs, which change only with the parameters), and
     // the composite of the three, which the paint copies.
     using FirmaViva = std::array<double, 9>; // the scale, four parameters and four knob positions
-    void construirCapaEstatica (float escala);
-    void repartirPrimerTrabajo (float escala); // the static layer's first work, on two cores
+    // The static layer kept for `escala`, or one made into `nueva`, whose helper thread ends with it.
+    void ponerCapaEstatica (float escala, std::optional<fervox::CapaEstatica>& nueva);
+    fervox::CapaEstatica::Pintores pintoresEstaticos (float escala);
     void componerFondo (float escala);
     void construirCapaViva (float escala);
     void pintarMandos (juce::Graphics&);
@@ -75,22 +77,27 @@ private:
     static const juce::Image& tesela();
 
     // The masks of the static layer's shadows, which its painters would otherwise make
-    // first as they draw, as tasks for any thread while this one draws the backdrop's
-    // marks. Each holds copies of all it reads; `recorte` is the clip the painters
-    // will draw in, `escala` the display scale.
-    using Previo = std::function<fervox::MascaraHecha()>;
+    // first as they draw, made ahead on any thread while this one draws the backdrop's
+    // marks, and kept where the painters find them. Each holds copies of all it reads;
+    // `recorte` is the clip the painters will draw in, `escala` the display scale.
+    using Previo = std::function<void()>;
     Previo previoLogo() const;
     Previo previoDrive (juce::Rectangle<int> recorte, float escala) const;
 
-    // The painters. Each card painter draws its static parts when `estatico` is set
-    // (only while the static layer is built) and its live parts when `dinamico` is set.
+    // The painters. Each card painter draws the parts of one layer: its static parts
+    // (only while the static layer is built) or its live ones.
+    enum class Capa
+    {
+        estatica,
+        viva
+    };
     void pintarFondo (juce::Graphics&);
-    void pintarCabecera (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarCabecera (juce::Graphics&, Capa);
     void pintarPie (juce::Graphics&);
-    void pintarDrive (juce::Graphics&, bool estatico, bool dinamico);
-    void pintarCaracter (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarDrive (juce::Graphics&, Capa);
+    void pintarCaracter (juce::Graphics&, Capa);
     void pintarCurva (juce::Graphics&);
-    void pintarDerecha (juce::Graphics&, bool estatico, bool dinamico);
+    void pintarDerecha (juce::Graphics&, Capa);
     void pintarMedidor (juce::Graphics&); // the meter screen's bars, numbers and compensation line
     // All that the meter screen shows, as plain values: the bars' lengths in
     // thousandths of a pixel (finer than the rasteriser's 1/256), the peaks'
@@ -114,7 +121,6 @@ private:
     juce::Image fondoAnimado;       // backdrop, static layer and live layer composed, opaque
     double tiempoFondo = -1.0;      // `tiempo` of fondoAnimado; -1 is never drawn
     juce::Image capaViva;           // live texts, curve and knobs on transparent, at physical resolution
-    std::future<void> poblando;     // the other core, done with the first static layer, readying memory
     std::vector<bool> teselasVivas; // which of capaViva's square tiles hold anything, row by row
     FirmaViva firmaCapaViva {};     // what capaViva was drawn for
     FirmaMedidor medidorPedido {};  // what the meter screen was last asked to show

@@ -283,7 +283,8 @@ void EstiloFervox::dibujarPequeno (juce::Graphics& g, juce::Rectangle<float> caj
     const float b = r - cuerpoEnTrazos * t;
     juce::Path cuerpo;
     cuerpo.addEllipse (circulo (c, b));
-    sombraDeTrazado (g, { juce::Colours::black.withAlpha ((juce::uint8) 0x4C), 12, { 0, 5 } }, cuerpo, &sombras);
+    sombraDeTrazado (g, { juce::Colours::black.withAlpha ((juce::uint8) 0x4C), 12, { 0, 5 } }, cuerpo,
+                     &mascarasGuardadas());
     g.setGradientFill (degradadoCirculo (cuerpoArriba, col::oscuro, c, b));
     g.fillPath (cuerpo);
     g.setColour (blancoAlfa (0x1A));

@@ -37,7 +37,6 @@ private:
                          juce::Range<double> rango) const;
 
     juce::Typeface::Ptr tipoExtra;
-    mutable fervox::MascarasGuardadas sombras; // the small knobs' shadows, blurred once
     juce::Typeface::Ptr tipoNegrita;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EstiloFervox)

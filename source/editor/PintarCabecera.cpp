@@ -5,6 +5,7 @@
 #include "Lecturas.h"
 #include "Primitivas.h"
 #include "Rotulos.h"
+#include "Sombras.h"
 #include "Vocabulario.h"
 
 using namespace fervox;
@@ -12,16 +13,10 @@ using namespace fervox;
 namespace
 {
 // The logo's shadow is measured in the logo's own pixels and shrinks with it.
-const juce::Colour colorSombraLogo = juce::Colours::black.withAlpha ((juce::uint8) 0x4C);
-constexpr int radioSombraLogo = 34;
-const juce::Point<int> caidaSombraLogo { 0, 10 };
+const juce::DropShadow sombraLogo { juce::Colours::black.withAlpha ((juce::uint8) 0x4C), 34, { 0, 10 } };
 
-// The embedded logo never changes: its shadow's mask is blurred once for every window.
-const juce::Image& mascaraLogo (const juce::Image& logo)
-{
-    static const juce::Image mascara = mascaraDeSombra (logo, radioSombraLogo);
-    return mascara;
-}
+// The embedded logo never changes: its shadow's mask is blurred once for every window, kept under this name.
+const char* const nombreLogo = "logo";
 
 // The badge under the two switches, its right edge at 874.
 const juce::Rectangle<float> cajaInsignia { 620.0f, 72.0f, 254.0f, 14.0f };
@@ -39,30 +34,25 @@ constexpr juce::uint8 alfaPie = 0x73;
 
 Editor::Previo Editor::previoLogo() const
 {
-    return [copia = logo]
-    {
-        if (copia.isValid())
-            mascaraLogo (copia); // kept where the painter finds it
-        return MascaraHecha {};
-    };
+    return [copia = logo] { prepararSombraDeImagen (sombraLogo, copia, nombreLogo); };
 }
 
-void Editor::pintarCabecera (juce::Graphics& g, bool estatico, bool dinamico)
+void Editor::pintarCabecera (juce::Graphics& g, Capa capa)
 {
-    if (estatico && logo.isValid())
+    if (capa == Capa::estatica && logo.isValid())
     {
         const float escalaLogo = altoLogo / (float) logo.getHeight();
         {
             juce::Graphics::ScopedSaveState estado (g);
             g.addTransform (juce::AffineTransform::scale (escalaLogo).translated (xLogo, yLogo));
-            ponerMascaraDeSombra (g, { colorSombraLogo, radioSombraLogo, caidaSombraLogo }, mascaraLogo (logo));
+            sombraDeImagen (g, sombraLogo, logo, nombreLogo);
         }
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.setOpacity (1.0f);
         g.drawImage (logo, { xLogo, yLogo, (float) logo.getWidth() * escalaLogo, altoLogo });
     }
 
-    if (dinamico)
+    if (capa == Capa::viva)
     {
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         g.setFont (estilo.fuenteMedia (alturaInsignia));

@@ -44,15 +44,12 @@ juce::Rectangle<float> areaCurva()
 }
 } // namespace
 
-void Editor::pintarCaracter (juce::Graphics& g, bool estatico, bool dinamico)
+void Editor::pintarCaracter (juce::Graphics& g, Capa capa)
 {
-    if (estatico)
+    if (capa == Capa::estatica)
     {
         vidrio (g, tarjetaIzq, radio::tarjeta, 1.0f, true);
         oscuroSolido (g, pantallaCurva, radio::pantalla);
-    }
-    if (!dinamico)
-    {
         for (int i = 0; i < numCaracteres; ++i)
             vidrio (g, celdaCaracter (i), radio::boton, intensidadBoton, false);
         return;

@@ -77,15 +77,14 @@ float largoBarra (float relleno, juce::Rectangle<float> pista)
 
 } // namespace
 
-void Editor::pintarDerecha (juce::Graphics& g, bool estatico, bool dinamico)
+void Editor::pintarDerecha (juce::Graphics& g, Capa capa)
 {
-    if (estatico)
+    if (capa == Capa::estatica)
     {
         vidrio (g, tarjetaDer, radio::tarjeta, 1.0f, true);
         oscuroSolido (g, pantallaMedidor, radio::pantalla);
-    }
-    if (!dinamico)
         return;
+    }
 
     auto lecturaMando = [&g, this] (const juce::Slider& mando, const juce::String& titulo, const juce::String& valor)
     {

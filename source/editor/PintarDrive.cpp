@@ -6,6 +6,7 @@
 #include "Lecturas.h"
 #include "Primitivas.h"
 #include "Rotulos.h"
+#include "Sombras.h"
 #include "Vocabulario.h"
 
 #include "processor/Parametros.h"
@@ -37,14 +38,14 @@ constexpr float yRotulo = 410.0f;
 Editor::Previo Editor::previoDrive (juce::Rectangle<int> recorte, float escala) const
 {
     return [circulo = circuloDe (mandoDrive.slider.getBounds().toFloat()), recorte, escala]
-    { return hacerMascaraDeSombra (sombraMando, circulo, recorte, escala); };
+    { prepararSombraDeTrazado (sombraMando, circulo, recorte, escala); };
 }
 
-void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
+void Editor::pintarDrive (juce::Graphics& g, Capa capa)
 {
     const auto mando = mandoDrive.slider.getBounds().toFloat();
 
-    if (estatico)
+    if (capa == Capa::estatica)
     {
         const auto centroHalo = mando.getCentre().translated (0.0f, -alturaHalo);
         const auto claro = col::amarilloClaro;
@@ -52,10 +53,10 @@ void Editor::pintarDrive (juce::Graphics& g, bool estatico, bool dinamico)
             { claro.withAlpha (alfaHalo), centroHalo, claro.withAlpha ((juce::uint8) 0), bordeDegradadoHalo, true });
         g.fillEllipse (juce::Rectangle<float> (2.0f * radioHalo, 2.0f * radioHalo).withCentre (centroHalo));
 
-        sombraDeTrazado (g, sombraMando, circuloDe (mando), &mascarasFijas());
+        sombraDeTrazado (g, sombraMando, circuloDe (mando), &mascarasGuardadas());
     }
 
-    if (dinamico)
+    if (capa == Capa::viva)
     {
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         rotulo::centrado (g, estilo.fuenteMedia (rotulo::altura).withExtraKerningFactor (rotulo::espaciado),
