@@ -69,10 +69,10 @@ private:
         bool compensar, techo;
     };
 
-    // A block's peaks so far, input and output. They are held as the meters
-    // hold them, falling sample by sample: each slice's samples are weighted
-    // by their decay to the slice's end, and what came before decays over
-    // the slice first.
+    // The held peaks, input and output, as a block goes: they start from what
+    // the meters held and fall sample by sample, each slice's samples weighted
+    // by their decay to the slice's end after what came before has decayed
+    // over the slice.
     struct Picos
     {
         float entrada = 0.0f, salida = 0.0f;
@@ -82,7 +82,8 @@ private:
     int canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept;
     void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
     // Walks the block in prepared-size slices: points every channel at the
-    // slice, lets the peaks so far decay over it, then calls paso (muestras, picos).
+    // slice, lets the peaks so far decay over it, then calls paso (muestras,
+    // picos). Returns the peaks held at the block's end.
     template <typename Paso>
     Picos recorrerTramos (juce::AudioBuffer<float>& buffer, int presentes, Paso&& paso) noexcept;
     // A slice's steps: processing, or bypassed, with the clean input into
@@ -93,8 +94,8 @@ private:
     void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
     const float* caidaDelTramo (int muestras) const noexcept;
     void decaerPicos (int muestras, Picos& picos) const noexcept;
-    void publicarPicos (Picos picos, int muestras) noexcept;
-    void publicarTelemetria (Picos picos, int muestras, bool compensar) noexcept;
+    void publicarPicos (Picos picos) noexcept;
+    void publicarTelemetria (Picos picos, bool compensar) noexcept;
 
     // Computes what juce::dsp::Oversampling with our settings computes, several
     // times faster (see Sobremuestreador.h).

@@ -102,7 +102,7 @@ Procesador::Picos Procesador::recorrerTramos (juce::AudioBuffer<float>& buffer, 
 {
     // A host that sends more than it announced is served in prepared-size slices.
     const int muestras = buffer.getNumSamples();
-    Picos picos;
+    Picos picos { nivelEntrada.load(), nivelSalida.load() };
     for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
     {
         const int tramo = std::min (muestrasPreparadas, muestras - inicio);
@@ -127,7 +127,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
 
     const auto picos = recorrerTramos (
         buffer, presentes, [&] (int muestras, Picos& p) { procesarTramo (presentes, muestras, ajustes, p); });
-    publicarTelemetria (picos, buffer.getNumSamples(), ajustes.compensar);
+    publicarTelemetria (picos, ajustes.compensar);
 }
 
 void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -140,7 +140,7 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
     const int presentes = canalesPresentes (buffer);
     const auto picos =
         recorrerTramos (buffer, presentes, [&] (int muestras, Picos& p) { pasarTramo (presentes, muestras, p); });
-    publicarPicos (picos, buffer.getNumSamples());
+    publicarPicos (picos);
 }
 
 void Procesador::entrarSeco (int presentes, int muestras, Picos& picos) noexcept
@@ -216,15 +216,14 @@ void Procesador::decaerPicos (int muestras, Picos& picos) const noexcept
     picos.salida *= caida;
 }
 
-void Procesador::publicarPicos (Picos picos, int muestras) noexcept
+void Procesador::publicarPicos (Picos picos) noexcept
 {
-    const float caida = std::exp (caidaPorMuestra * (float) muestras);
-    nivelEntrada.store (std::max (caida * nivelEntrada.load(), picos.entrada));
-    nivelSalida.store (std::max (caida * nivelSalida.load(), picos.salida));
+    nivelEntrada.store (picos.entrada);
+    nivelSalida.store (picos.salida);
 }
 
-void Procesador::publicarTelemetria (Picos picos, int muestras, bool compensar) noexcept
+void Procesador::publicarTelemetria (Picos picos, bool compensar) noexcept
 {
-    publicarPicos (picos, muestras);
+    publicarPicos (picos);
     compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (compensacion.ganancia(), sueloDb) : 0.0f);
 }
