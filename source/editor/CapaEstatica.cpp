@@ -32,26 +32,27 @@ juce::Image nuevaCapa (int ancho, int alto)
     return juce::Image (juce::Image::ARGB, ancho, alto, true, juce::SoftwareImageType());
 }
 
-// The marks and the noise over rows [desde, hasta) of `capa`.
-void decorar (juce::Image& capa, float escala, int desde, int hasta, const CapaEstatica::Pintores& pintores)
+// The marks and the noise over rows [desde, hasta) of the layer, drawn into `capa`,
+// which holds the layer's rows from `origen` down.
+void decorar (juce::Image& capa, float escala, int desde, int hasta, int origen, const CapaEstatica::Pintores& pintores)
 {
     {
         juce::Graphics g (capa);
-        g.reduceClipRegion (0, desde, capa.getWidth(), hasta - desde);
-        g.addTransform (juce::AffineTransform::scale (escala));
+        g.reduceClipRegion (0, desde - origen, capa.getWidth(), hasta - desde);
+        g.addTransform (juce::AffineTransform::scale (escala).translated (0.0f, (float) -origen));
         pintores.decorado (g);
     }
-    composicion::teselar (pintores.ruido, capa, desde, hasta);
+    composicion::teselar (pintores.ruido, capa, desde - origen, hasta - origen, origen);
 }
 
-// Rows [desde, hasta) of `de` into `a`, of the same size and format.
-void copiarFilas (const juce::Image& de, juce::Image& a, int desde, int hasta)
+// Every row of `de` into the rows of `a` from `desde` down; both of one width and format.
+void copiarFilas (const juce::Image& de, juce::Image& a, int desde)
 {
     const juce::Image::BitmapData origen (de, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData destino (a, juce::Image::BitmapData::writeOnly);
     const auto largo = (size_t) destino.width * (size_t) destino.pixelStride;
-    for (int y = desde; y < hasta; ++y)
-        std::memcpy (destino.getLinePointer (y), origen.getLinePointer (y), largo);
+    for (int y = 0; y < origen.height; ++y)
+        std::memcpy (destino.getLinePointer (desde + y), origen.getLinePointer (y), largo);
 }
 
 // The helper's share. It holds copies of all it reads; once `abajoHecho` is told, it no
@@ -69,8 +70,8 @@ struct ParteDelAyudante
     {
         try
         {
-            abajo = nuevaCapa (ancho, alto);
-            decorar (abajo, escala, mitad, alto, pintores);
+            abajo = nuevaCapa (ancho, alto - mitad); // the bottom half only
+            decorar (abajo, escala, mitad, alto, mitad, pintores);
             abajoHecho.set_value();
         }
         catch (...)
@@ -120,10 +121,10 @@ CapaEstatica::CapaEstatica (int ancho, int alto, float escala, const Pintores& p
     // find the masks that the helper has kept by then and make the others.
     try
     {
-        decorar (capa, escala, 0, parte->mitad, pintores);
+        decorar (capa, escala, 0, parte->mitad, 0, pintores);
         memoria::poblar (capa);
         abajo.get();
-        copiarFilas (parte->abajo, capa, parte->mitad, alto);
+        copiarFilas (parte->abajo, capa, parte->mitad);
         parte->abajo = {}; // the helper is done with it
         juce::Graphics g (capa);
         g.addTransform (juce::AffineTransform::scale (escala));

@@ -177,15 +177,16 @@ inline void tramo (const Fila& f, int desde, int hasta, bool conViva)
 
 // A tile laid over a layer's rows from `desde` up to `hasta` (all of them by default)
 // from the layer's top-left corner, one tile pixel per pixel, blended as the
-// framework's tiled image fill blends it.
-inline void teselar (const juce::Image& tesela, juce::Image& capa, int desde = 0, int hasta = -1)
+// framework's tiled image fill blends it. A layer that holds the rows of a larger
+// one from row `origen` down takes the tile as that one does.
+inline void teselar (const juce::Image& tesela, juce::Image& capa, int desde = 0, int hasta = -1, int origen = 0)
 {
     const juce::Image::BitmapData t (tesela, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData c (capa, juce::Image::BitmapData::readWrite);
-    jassert (t.pixelStride == 4 && c.pixelStride == 4);
+    jassert (t.pixelStride == 4 && c.pixelStride == 4 && origen >= 0);
     for (int y = std::max (0, desde); y < (hasta < 0 ? c.height : std::min (hasta, c.height)); ++y)
         for (int x = 0; x < c.width; x += t.width)
-            detalle::sobreFila (t.getLinePointer (y % t.height), c.getPixelPointer (x, y),
+            detalle::sobreFila (t.getLinePointer ((y + origen) % t.height), c.getPixelPointer (x, y),
                                 std::min (t.width, c.width - x));
 }
 
