@@ -70,6 +70,13 @@ inline constexpr const DescripcionParametro& salida = tablaParametros[3];
 inline constexpr const DescripcionParametro& compensar = tablaParametros[4];
 inline constexpr const DescripcionParametro& techo = tablaParametros[5];
 } // namespace param
+static_assert (std::string_view (param::drive.id) == idParam::drive &&
+                   std::string_view (param::caracter.id) == idParam::caracter &&
+                   std::string_view (param::mezcla.id) == idParam::mezcla &&
+                   std::string_view (param::salida.id) == idParam::salida &&
+                   std::string_view (param::compensar.id) == idParam::compensar &&
+                   std::string_view (param::techo.id) == idParam::techo,
+               "each name in `param` is the table's row of that ID");
 
 // The four named characters on the curve family, in the order of the window's
 // buttons: the value of `caracter` that picking each one sets, where its band

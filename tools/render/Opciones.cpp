@@ -203,7 +203,7 @@ const Opcion* buscar (const std::string& nombre)
 std::string aplicarParametro (const Opcion& d, const std::string& arg, const std::string& valor, Opciones& o)
 {
     std::optional<float> v;
-    if (d.valor == "on|off")
+    if (fervox::buscarParametro (d.parametro)->unidad == fervox::Unidad::interruptor)
     {
         v = interruptor (valor);
         if (!v)
