@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace render
 {
 bool esTerminal (int descriptor)
 {
+#if defined(_WIN32)
+    return ::_isatty (descriptor) != 0;
+#else
     return ::isatty (descriptor) == 1;
+#endif
 }
 
 std::string textoBarra (double fraccion, int ancho, const std::string& detalle)

@@ -13,13 +13,25 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max, not the macros
+#endif
+#include <windows.h>
+
+#include <shellapi.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace
 {
 constexpr int salidaBien = 0;
 constexpr int salidaFallo = 1;
 constexpr int salidaUso = 2;
+
+constexpr int salidaErrores = 2; // standard error's descriptor
 
 void error (const std::string& texto)
 {
@@ -81,7 +93,7 @@ public:
         : plan (p)
         , o (opciones)
         , estado (e)
-        , barra (!o.silencioso && render::esTerminal (STDERR_FILENO))
+        , barra (!o.silencioso && render::esTerminal (salidaErrores))
         , hechas (plan.tareas.size())
         , totalMuestras (sumaDeMuestras (plan.tareas))
     {
@@ -202,13 +214,34 @@ int renderizar (const render::Opciones& o)
 }
 } // namespace
 
+// The command line's arguments in UTF-8. Windows hands main() its arguments in
+// the local code page, which cannot spell every file name: they are read from
+// the wide command line instead.
+std::vector<std::string> argumentos (int argc, char* argv[])
+{
+#if JUCE_WINDOWS
+    juce::ignoreUnused (argc, argv);
+    int n = 0;
+    auto** anchos = CommandLineToArgvW (GetCommandLineW(), &n);
+    std::vector<std::string> r;
+    for (int i = 1; i < n; ++i)
+        r.push_back (juce::String (anchos[i]).toStdString());
+    LocalFree (anchos);
+    return r;
+#else
+    return { argv + 1, argv + argc };
+#endif
+}
+
 int main (int argc, char* argv[])
 {
+#ifdef SIGXFSZ
     // Beyond a file-size limit a write should fail and be reported, not kill us
     // and leave a temporary file behind.
     std::signal (SIGXFSZ, SIG_IGN);
+#endif
 
-    const auto analisis = render::analizar (std::vector<std::string> (argv + 1, argv + argc));
+    const auto analisis = render::analizar (argumentos (argc, argv));
     if (!analisis.error.empty())
     {
         error (analisis.error);
