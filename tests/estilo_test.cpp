@@ -235,8 +235,14 @@ TEST (Estilo, FontsComeFromTheEmbeddedFacesInTwoWeights)
     const auto extra = estilo.fuente (12.0f), media = estilo.fuenteMedia (12.0f);
     EXPECT_FLOAT_EQ (extra.getHeight(), 12.0f);
     EXPECT_FLOAT_EQ (media.getHeight(), 12.0f);
+#if JUCE_WINDOWS
+    // GDI names each face with its style after the family's name.
+    EXPECT_EQ (extra.getTypefacePtr()->getName(), "Plus Jakarta Sans ExtraBold");
+    EXPECT_EQ (media.getTypefacePtr()->getName(), "Plus Jakarta Sans Bold");
+#else
     EXPECT_EQ (extra.getTypefacePtr()->getName(), "Plus Jakarta Sans");
     EXPECT_EQ (media.getTypefacePtr()->getName(), "Plus Jakarta Sans");
+#endif
     EXPECT_GT (fervox::compat::anchoTexto (extra, "COMPENSAR"), fervox::compat::anchoTexto (media, "COMPENSAR"));
 
     EXPECT_EQ (estilo.findColour (juce::TooltipWindow::backgroundColourId), col::oscuro);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -31,6 +32,21 @@ struct CasoRecursion
     const char* nombre;
     double c;
 };
+
+// Where the environment's FERVOX_NUCLEO_MAS_ANCHO names the widest set the
+// processor has (avx512, avx2), the audio path runs on it and the tests below
+// check it: so an emulator or an operating system that hid the wider
+// registers would not pass for tested.
+TEST (Nucleos, TheWidestSetTheProcessorHasRunsAndIsChecked)
+{
+    const char* esperado = std::getenv ("FERVOX_NUCLEO_MAS_ANCHO");
+    if (esperado == nullptr || *esperado == '\0')
+        GTEST_SKIP() << "FERVOX_NUCLEO_MAS_ANCHO not set";
+    EXPECT_STREQ (fervox::nucleos::mejores().nombre, esperado);
+    const auto& lista = fervox::nucleos::comprobables();
+    EXPECT_TRUE (std::any_of (lista.begin(), lista.end(),
+                              [&] (const Funciones* k) { return std::strcmp (k->nombre, esperado) == 0; }));
+}
 
 TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
 {

@@ -2,85 +2,21 @@
 
 #include "Comun.h"
 #include "EstadosHostiles.h"
-
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include "Proceso.h"
 
 namespace
 {
 namespace id = fervox::idParam;
 using prueba::Ajustes;
 using prueba::Carpeta;
+using prueba::Ejecucion;
 
-struct Ejecucion
-{
-    int estado = -1; // exit status, or -1 when the program did not exit normally
-    std::string salida, errores;
-};
-
-// Runs the program directly (no shell) in `carpeta`, with its standard output
-// and error in files; `limiteArchivo` bytes caps any file it writes. A run
-// that outlasts `segundosMaximos` is a hang: it is killed, and counts as not
-// having exited normally.
-Ejecucion ejecutar (const Carpeta& carpeta, std::vector<std::string> args, rlim_t limiteArchivo = RLIM_INFINITY,
+// The renderer run directly in `carpeta`; `limiteArchivo` bytes (0: none) caps
+// any file it writes.
+Ejecucion ejecutar (const Carpeta& carpeta, const std::vector<std::string>& args, std::uint64_t limiteArchivo = 0,
                     double segundosMaximos = 120.0)
 {
-    const auto salida = carpeta.dir.getSiblingFile (carpeta.dir.getFileName() + ".out");
-    const auto errores = carpeta.dir.getSiblingFile (carpeta.dir.getFileName() + ".err");
-    args.insert (args.begin(), FERVOX_RENDER);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init (&acciones);
-    posix_spawn_file_actions_addopen (&acciones, 1, salida.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC,
-                                      0644);
-    posix_spawn_file_actions_addopen (&acciones, 2, errores.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC,
-                                      0644);
-    const auto antes = juce::File::getCurrentWorkingDirectory();
-    carpeta.dir.setAsCurrentWorkingDirectory();
-
-    rlimit limiteAnterior {};
-    getrlimit (RLIMIT_FSIZE, &limiteAnterior);
-    rlimit limite = limiteAnterior;
-    limite.rlim_cur = limiteArchivo;
-    setrlimit (RLIMIT_FSIZE, &limite);
-    pid_t pid = 0;
-    const int r = posix_spawn (&pid, FERVOX_RENDER, &acciones, nullptr, argv.data(), environ);
-    setrlimit (RLIMIT_FSIZE, &limiteAnterior);
-
-    antes.setAsCurrentWorkingDirectory();
-    posix_spawn_file_actions_destroy (&acciones);
-
-    Ejecucion e;
-    if (r != 0)
-        return e;
-    int estado = 0;
-    const auto plazo = juce::Time::getMillisecondCounterHiRes() + 1000.0 * segundosMaximos;
-    while (waitpid (pid, &estado, WNOHANG) == 0)
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > plazo)
-        {
-            kill (pid, SIGKILL);
-            waitpid (pid, &estado, 0);
-            break;
-        }
-        juce::Thread::sleep (5);
-    }
-    e.estado = WIFEXITED (estado) ? WEXITSTATUS (estado) : -1;
-    e.salida = salida.loadFileAsString().toStdString();
-    e.errores = errores.loadFileAsString().toStdString();
-    salida.deleteFile();
-    errores.deleteFile();
-    return e;
+    return prueba::ejecutar (FERVOX_RENDER, carpeta.dir, args, limiteArchivo, segundosMaximos);
 }
 
 size_t lineas (const std::string& texto)
@@ -249,8 +185,7 @@ TEST (Programa, HostileStateFilesAreRefusedOrReadAsTheProcessorReadsThem)
         SCOPED_TRACE (b.nombre);
         ASSERT_TRUE ((carpeta / "hostil.state").replaceWithData (b.datos.getData(), b.datos.getSize()));
         const bool valido = fervox::estado::leer (b.datos.getData(), (int) b.datos.getSize()) != nullptr;
-        const auto e =
-            ejecutar (carpeta, { "--state-in", "hostil.state", "--state-out", "copia.state" }, RLIM_INFINITY, 30.0);
+        const auto e = ejecutar (carpeta, { "--state-in", "hostil.state", "--state-out", "copia.state" }, 0, 30.0);
         EXPECT_EQ (e.estado, valido ? 0 : 1) << e.errores;
         EXPECT_EQ ((carpeta / "copia.state").existsAsFile(), valido);
         (carpeta / "copia.state").deleteFile();
@@ -262,7 +197,7 @@ struct CasoError
     const char* nombre;
     std::vector<std::string> args;
     const char* mensaje;
-    rlim_t limite = RLIM_INFINITY;
+    std::uint64_t limite = 0; // bytes any written file may hold (0: no cap)
 };
 
 TEST (Programa, ErrorsExitNonZeroAndChangeNothing)
@@ -284,12 +219,16 @@ TEST (Programa, ErrorsExitNonZeroAndChangeNothing)
     };
     for (const auto& c : casos)
     {
+        if (c.limite != 0 && !prueba::puedeLimitarArchivos())
+            continue; // no way here to fill the disk at a given size
         Carpeta carpeta;
         prueba::escribir (carpeta / "in.wav", prueba::musica (2, 96000, 48000.0), 48000.0);
         prueba::escribir (carpeta / "otra.wav", prueba::musica (1, 1000, 48000.0), 48000.0);
         prueba::escribir (carpeta / "seis.wav", prueba::musica (6, 1000, 48000.0), 48000.0);
         (carpeta / "texto.wav").replaceWithText ("no es audio");
-        (carpeta / "in.wav").createSymbolicLink (carpeta / "enlace.wav", true);
+        const bool enlazado = (carpeta / "in.wav").createSymbolicLink (carpeta / "enlace.wav", true);
+        if (!enlazado && std::string (c.nombre).find ("link") != std::string::npos)
+            continue; // no symbolic links on this system for this user
         const auto antes = carpeta.contenido();
         juce::MemoryBlock original;
         (carpeta / "in.wav").loadFileAsData (original);

@@ -3,8 +3,13 @@
 #include "Demo.h"
 #include "ImagenDemo.h"
 
+#if JUCE_WINDOWS
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -197,11 +202,18 @@ TEST (Render, DemoPictureIsDrawnInTheWindowsPalette)
 TEST (Consola, ProgressBarOnlyOnATerminal)
 {
     int tubo[2];
+#if JUCE_WINDOWS
+    ASSERT_EQ (::_pipe (tubo, 256, O_BINARY), 0);
+    EXPECT_FALSE (render::esTerminal (tubo[1]));
+    ::_close (tubo[0]);
+    ::_close (tubo[1]);
+#else
     ASSERT_EQ (::pipe (tubo), 0);
     EXPECT_FALSE (render::esTerminal (tubo[1]));
     ::close (tubo[0]);
     ::close (tubo[1]);
 
+    // A pseudo-terminal's far end is one.
     const int maestro = ::posix_openpt (O_RDWR | O_NOCTTY);
     ASSERT_GE (maestro, 0);
     ASSERT_EQ (::grantpt (maestro), 0);
@@ -211,6 +223,7 @@ TEST (Consola, ProgressBarOnlyOnATerminal)
     EXPECT_TRUE (render::esTerminal (esclavo));
     ::close (esclavo);
     ::close (maestro);
+#endif
 
     EXPECT_EQ (render::textoBarra (0.456, 10, "2/5 files"), "[####------]  45%  2/5 files");
     EXPECT_EQ (render::textoBarra (2.0, 4, ""), "[####] 100%  ");
