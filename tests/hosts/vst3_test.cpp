@@ -4,19 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max, not the macros
+#endif
+#include <windows.h>
+#endif
+
 namespace
 {
 using anfitrion::tabla;
+
+// What to hand the framework's VST3 host: the bundle on Linux, the binary
+// inside it on Windows, where the framework loads the path it is given.
+// FERVOX_VST3_SO is that binary (Contents/<arch>/Fervox 808.so or .vst3); the
+// environment's FERVOX_VST3 names another, such as an installed copy.
+juce::String modulo()
+{
+    const auto otro = juce::SystemStats::getEnvironmentVariable ("FERVOX_VST3", {});
+    const juce::File binario (otro.isNotEmpty() ? otro : juce::String (FERVOX_VST3_SO));
+#if JUCE_WINDOWS
+    return binario.getFullPathName();
+#else
+    return binario.getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
+#endif
+}
 
 // Loads a new instance, prepared for playing unless asked not to (bus
 // layouts can only be negotiated with an inactive instance).
 std::unique_ptr<juce::AudioPluginInstance> cargar (double fs = 48000.0, int bloque = 512, bool preparar = true)
 {
-    // FERVOX_VST3_SO is the binary inside the bundle: Contents/<arch>/Fervox 808.so.
-    const auto bundle = juce::File (FERVOX_VST3_SO).getParentDirectory().getParentDirectory().getParentDirectory();
     juce::VST3PluginFormat formato;
     juce::OwnedArray<juce::PluginDescription> tipos;
-    formato.findAllTypesForFile (tipos, bundle.getFullPathName());
+    formato.findAllTypesForFile (tipos, modulo());
     if (tipos.size() != 1)
         return nullptr;
     juce::String error;
@@ -80,7 +100,8 @@ TEST (Vst3, TheRendererWritesWhatTheHostedPluginPlays)
         ASSERT_TRUE (w->writeFromAudioSampleBuffer (b, 0, muestras));
     }
     juce::ChildProcess renderer;
-    ASSERT_TRUE (renderer.start (juce::StringArray { FERVOX_RENDER, entrada.getFile().getFullPathName(), "-o",
+    ASSERT_TRUE (renderer.start (juce::StringArray { juce::File (FERVOX_RENDER).getFullPathName(),
+                                                     entrada.getFile().getFullPathName(), "-o",
                                                      salida.getFile().getFullPathName(), "--raw", "--fade-in",
                                                      "--drive", "18", "--caracter", "70", "--mezcla", "85", "-q" }));
     ASSERT_TRUE (renderer.waitForProcessToFinish (60000));
@@ -186,6 +207,41 @@ TEST (Vst3, StateSavedThroughTheHostComesBack)
     EXPECT_NEAR (otra->getParameters()[0]->getValue(), anfitrion::normalizado (tabla[0], 21.7f), 1e-4f);
 }
 
+// A project moves between systems: a state block saved by the build for one
+// restores in the build for another. Every run saves its block where the
+// environment's FERVOX_ESTADO_SALIDA says, and restores the one that
+// FERVOX_ESTADO_ENTRADA names (scripts/probar_windows.sh hands the blocks
+// between the Linux and the Windows builds); without them it does both here.
+TEST (Vst3, StateFromAnotherSystemsBuildComesBack)
+{
+    const float guardados[] = { 27.3f, 12.0f, 64.0f, 3.5f, 0.0f, 1.0f };
+    auto ruta = [] (const char* variable, const juce::File& otra)
+    {
+        const auto valor = juce::SystemStats::getEnvironmentVariable (variable, {});
+        return valor.isNotEmpty() ? juce::File (valor) : otra;
+    };
+    const juce::TemporaryFile propio (".state");
+    const auto salida = ruta ("FERVOX_ESTADO_SALIDA", propio.getFile());
+    const auto entrada = ruta ("FERVOX_ESTADO_ENTRADA", salida);
+
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    for (int i = 0; i < 6; ++i)
+        fijar (*p, tabla[i], guardados[i]);
+    juce::MemoryBlock estado;
+    p->getStateInformation (estado);
+    ASSERT_TRUE (salida.replaceWithData (estado.getData(), estado.getSize()));
+
+    juce::MemoryBlock ajeno;
+    ASSERT_TRUE (entrada.loadFileAsData (ajeno)) << entrada.getFullPathName();
+    auto otra = cargar();
+    ASSERT_NE (otra, nullptr);
+    otra->setStateInformation (ajeno.getData(), (int) ajeno.getSize());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR (otra->getParameters()[i]->getValue(), anfitrion::normalizado (tabla[i], guardados[i]), 1e-4f)
+            << tabla[i].id << " from " << entrada.getFullPathName();
+}
+
 TEST (Vst3, AutomationByNumberLandsOnItsParameterOnly)
 {
     auto p = cargar();
@@ -261,4 +317,76 @@ TEST (Vst3, AudioArrivesAfterTheReportedLatencyAlsoWhenBypassed)
         }
     }
 }
+#if JUCE_WINDOWS
+// The screen's pixels under a rectangle, as the display shows them.
+juce::Image capturarPantalla (juce::Rectangle<int> zona)
+{
+    juce::Image imagen (juce::Image::RGB, zona.getWidth(), zona.getHeight(), true);
+    HDC pantalla = GetDC (nullptr);
+    HDC memoria = CreateCompatibleDC (pantalla);
+    HBITMAP mapa = CreateCompatibleBitmap (pantalla, zona.getWidth(), zona.getHeight());
+    auto* anterior = SelectObject (memoria, mapa);
+    BitBlt (memoria, 0, 0, zona.getWidth(), zona.getHeight(), pantalla, zona.getX(), zona.getY(), SRCCOPY);
+    for (int y = 0; y < zona.getHeight(); ++y)
+        for (int x = 0; x < zona.getWidth(); ++x)
+        {
+            const auto c = GetPixel (memoria, x, y);
+            imagen.setPixelAt (x, y, juce::Colour (GetRValue (c), GetGValue (c), GetBValue (c)));
+        }
+    SelectObject (memoria, anterior);
+    DeleteObject (mapa);
+    DeleteDC (memoria);
+    ReleaseDC (nullptr, pantalla);
+    return imagen;
+}
+
+// The share of an image's pixels that pass `prueba`.
+template <typename Prueba>
+double parte (const juce::Image& imagen, Prueba prueba)
+{
+    long n = 0;
+    for (int y = 0; y < imagen.getHeight(); ++y)
+        for (int x = 0; x < imagen.getWidth(); ++x)
+            n += prueba (imagen.getPixelAt (x, y)) ? 1 : 0;
+    return (double) n / (imagen.getWidth() * imagen.getHeight());
+}
+
+// The plug-in's window, opened by the host in a window of its own on the
+// desktop, paints itself: the yellow backdrop and the dark screens, in the
+// shares the reference pictures have.
+TEST (Vst3, TheWindowOpensInTheHostAndPaints)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (900, 480)) << "in the display's units";
+    editor->setTopLeftPosition (40, 40);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    editor->toFront (false);
+
+    double amarillo = 0.0, oscuro = 0.0;
+    juce::Image captura;
+    // The first paint can take a while under an emulator on a loaded machine.
+    for (int intento = 0; intento < 30 && amarillo < 0.4; ++intento)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+        // The screen's pixels are physical: the window's bounds times the display's scale.
+        const auto escala = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale;
+        captura = capturarPantalla ((editor->getScreenBounds().toDouble() * escala).toNearestInt());
+        amarillo = parte (captura,
+                          [] (juce::Colour c) { return c.getRed() > 204 && c.getGreen() > 153 && c.getBlue() < 153; });
+    }
+    oscuro = parte (captura, [] (juce::Colour c)
+                    { return c.getRed() < 38 && c.getGreen() < 38 && c.getBlue() < 38 && c.getRed() > 8; });
+    if (const auto carpeta = juce::SystemStats::getEnvironmentVariable ("FERVOX_CAPTURAS", {}); carpeta.isNotEmpty())
+        juce::PNGImageFormat().writeImageToStream (
+            captura, *juce::File (carpeta).getChildFile ("vst3-ventana.png").createOutputStream());
+    EXPECT_GT (amarillo, 0.4) << "yellow";
+    EXPECT_GT (oscuro, 0.1) << "dark";
+    EXPECT_LT (oscuro, 0.5) << "dark";
+    editor.reset();
+}
+#endif
 } // namespace
