@@ -5,15 +5,23 @@
 # A change that must not alter the sound or the picture leaves every line the
 # same: run it before and after, and diff the two.
 #   scripts/huellas.sh [BUILD_DIR]   (default: build)
+# A Windows build's programs (.exe) run under Wine, so the two builds' lines
+# can be compared as well.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$raiz/build}" && pwd)"
-render="$build/tools/render/fervox-render"
-snapshot="$build/tools/snapshot/fervox-snapshot"
+if [ -e "$build/tools/render/fervox-render.exe" ]; then
+    export WINEDEBUG=-all
+    render() { wine "$build/tools/render/fervox-render.exe" "$@"; }
+    snapshot() { wine "$build/tools/snapshot/fervox-snapshot.exe" "$@"; }
+else
+    render() { "$build/tools/render/fervox-render" "$@"; }
+    snapshot() { "$build/tools/snapshot/fervox-snapshot" "$@"; }
+fi
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-"$render" --demo -o "$tmp/demo" -q
+render --demo -o "$tmp/demo" -q
 for f in "$tmp"/demo/*; do
     echo "$(sha256sum < "$f" | cut -c1-64)  demo/$(basename "$f")"
 done
@@ -51,15 +59,15 @@ casos=(
 for tasa in 44100 48000 96000; do
     for caso in "${casos[@]}"; do
         # shellcheck disable=SC2086
-        "$render" "$tmp/senal-$tasa.wav" -o "$tmp/salida.wav" -q $caso
+        render "$tmp/senal-$tasa.wav" -o "$tmp/salida.wav" -q $caso
         echo "$(sha256sum < "$tmp/salida.wav" | cut -c1-64)  $tasa ${caso:-(defaults)}"
     done
 done
 
 for escala in 1 2; do
-    "$snapshot" "$tmp/v.png" --scale "$escala" --set drive=21.3 --set caracter=80 --set mezcla=70 \
+    snapshot "$tmp/v.png" --scale "$escala" --set drive=21.3 --set caracter=80 --set mezcla=70 \
         --peaks 0.5,1.2 --compensation -4.5 --time 1.25
     echo "$(sha256sum < "$tmp/v.png" | cut -c1-64)  window x$escala"
-    "$snapshot" "$tmp/v.png" --scale "$escala"
+    snapshot "$tmp/v.png" --scale "$escala"
     echo "$(sha256sum < "$tmp/v.png" | cut -c1-64)  window x$escala (defaults)"
 done

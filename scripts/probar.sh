@@ -9,4 +9,5 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="$raiz/build"
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure
+# The core's tests check that the audio path takes the widest vector set here.
+FERVOX_NUCLEO_MAS_ANCHO="$("$raiz/scripts/nucleo_mas_ancho.sh")" ctest --test-dir "$build" --output-on-failure
