@@ -13,7 +13,7 @@
 #   scripts/probar_windows.sh [BUILD] [LINUX_BUILD]
 #
 # BUILD defaults to build-windows, LINUX_BUILD to build (scripts/probar.sh
-# makes it).
+# makes it), both relative to the project's folder.
 set -euo pipefail
 
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -56,7 +56,8 @@ echo "widest vector set here: $FERVOX_NUCLEO_MAS_ANCHO"
 (cd "$dir" && ctest --output-on-failure)
 
 paso "fervox-render.exe against the Linux build's fervox-render"
-# The demo's picture is left out: its text is drawn by GDI on Windows.
+# The window's snapshots and the demo's picture are left out: their text is
+# drawn by GDI on Windows (the window has reference pictures of its own there).
 huellas() { ./scripts/huellas.sh "$1" | grep -v -e ' window x' -e ' demo/fervox-demo.png$'; }
 huellas "$linux" >"$tmp/linux.huellas"
 huellas "$dir" >"$tmp/windows.huellas"
