@@ -5,6 +5,8 @@
 //
 // The pictures live in tests/ventana/, made with
 //   fervox-snapshot tests/ventana/<name>.png <arguments of the row below>
+// and, for the Windows build, whose text GDI draws, in tests/ventana/windows/,
+// made the same way with fervox-snapshot.exe under Wine.
 
 #include "Instantanea.h"
 #include "Opciones.h"
