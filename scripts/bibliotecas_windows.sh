@@ -13,7 +13,7 @@ set -euo pipefail
 
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 huella="$(cat "$0" "$raiz/cmake/x86_64-w64-mingw32.cmake" | sha256sum | cut -c1-12)"
-prefijo="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/fervox-808/windows-$huella}"
+prefijo="${1:-${XDG_CACHE_HOME:-${HOME:-$raiz}/.cache}/fervox-808/windows-$huella}"
 
 if [ -f "$prefijo/.completo" ]; then
     echo "$prefijo"
