@@ -6,7 +6,8 @@
 #   - fervox-render.exe against the Linux build's renderer (scripts/huellas.sh);
 #   - state blocks saved by the Linux build restored in the Windows build and
 #     the other way round, through both VST3 hosts and both renderers;
-#   - the standalone program's window;
+#   - the standalone program's and the hosted VST3's windows against their
+#     reference pictures;
 #   - the installer: a silent install, the installed programs and VST3, and
 #     the uninstaller.
 #
@@ -90,7 +91,6 @@ for escala in 1 2; do
 done
 # The framework's host for Windows is not aware of the display's scale under Wine.
 tests/windows/ventana.sh vst3 "$anfitrionWindows" "$instantanea" 1 "$capturas"
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null
 
 paso "The installer"
 tests/windows/instalador.sh "$(ls "$dist"/Fervox-808-*-windows-x64.exe)" "$anfitrionWindows"

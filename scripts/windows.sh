@@ -58,9 +58,10 @@ cmake --build "$dir" -j"$(nproc)" --target "${objetivos[@]}"
 # assembler make every vector move unaligned; the wide kernels are checked.
 paso "The AVX2 and AVX-512 kernels hold no aligned vector move to or from memory"
 for o in "$dir"/source/dsp/CMakeFiles/FervoxDsp.dir/NucleosAvx*.obj; do
-    alineados="$(x86_64-w64-mingw32-objdump -d "$o" | grep -E '\svmov(aps|apd|dqa|dqa32|dqa64)\s' | grep '(' || true)"
+    codigo="$(x86_64-w64-mingw32-objdump -d "$o")"
+    alineados="$(grep -E '\svmov(aps|apd|dqa|dqa32|dqa64)\s' <<<"$codigo" | grep '(' || true)"
     [ -z "$alineados" ] || fallo "$(basename "$o") has aligned vector moves: $alineados"
-    echo "$(basename "$o"): $(x86_64-w64-mingw32-objdump -d "$o" | grep -cE '\svmovu') unaligned moves, no aligned ones"
+    echo "$(basename "$o"): $(grep -cE '\svmovu' <<<"$codigo") unaligned moves, no aligned ones"
 done
 
 paso "The files to ship, in $dist"

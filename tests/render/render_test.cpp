@@ -3,11 +3,11 @@
 #include "Demo.h"
 #include "ImagenDemo.h"
 
-#if JUCE_WINDOWS
 #include <fcntl.h>
+
+#if JUCE_WINDOWS
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
