@@ -40,6 +40,7 @@ InstanciaLv2::InstanciaLv2 (double f, const LV2_Feature* const* funciones)
     : frecuencia (f)
     , bloqueMaximo (bloqueDelAnfitrion (funciones))
 {
+    atomosDelGestor.soltar(); // the window system has its own connection now
     for (auto* p : proc.getParameters())
         parametros.push_back (static_cast<juce::RangedAudioParameter*> (p));
     puertos.assign (primerParametro + parametros.size(), nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomosDelGestor.h"
 #include "Puertos.h"
 #include "processor/Procesador.h"
 
@@ -36,6 +37,7 @@ private:
     void escribirSalidas() noexcept;
 
     juce::ScopedJuceInitialiser_GUI juce;
+    AtomosDelGestor atomosDelGestor; // before the message thread, which starts the window system
 #if JUCE_LINUX || JUCE_BSD
     juce::SharedResourcePointer<juce::MessageThread> hiloDeMensajes;
 #endif
