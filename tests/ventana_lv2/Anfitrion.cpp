@@ -322,7 +322,7 @@ void HiloDeAudio::correr()
     }
 }
 
-Ventana::Ventana (Mundo& m, Instancia& i, Display* p, float e)
+Ventana::Ventana (Mundo& m, Instancia& i, Display* p, float e, Padre comoPadre)
     : ancho ((int) std::lround (900 * e))
     , alto ((int) std::lround (480 * e))
     , mundo (m)
@@ -333,10 +333,13 @@ Ventana::Ventana (Mundo& m, Instancia& i, Display* p, float e)
 {
     padre = XCreateSimpleWindow (pantalla, DefaultRootWindow (pantalla), xPadre, yPadre, (unsigned) ancho,
                                  (unsigned) alto, 0, 0, colorPadre);
-    // What a toolkit's top-level window carries: a name and the window manager's protocols.
-    XStoreName (pantalla, padre, "Fervox 808 (LV2)");
-    Atom cerrar = XInternAtom (pantalla, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols (pantalla, padre, &cerrar, 1);
+    XStoreName (pantalla, padre, "Fervox 808 (LV2)"); // WM_NAME, an atom every server has
+    if (comoPadre == Padre::deToolkit)
+    {
+        // What a toolkit's top-level window carries besides: the window manager's protocols.
+        Atom cerrar = XInternAtom (pantalla, "WM_DELETE_WINDOW", False);
+        XSetWMProtocols (pantalla, padre, &cerrar, 1);
+    }
     XMapWindow (pantalla, padre);
     XTestFakeMotionEvent (pantalla, -1, 0, 0, CurrentTime); // the pointer away from the window, in the corner
     XSync (pantalla, False);
@@ -572,12 +575,26 @@ int anotarError (Display* conexion, XErrorEvent* e)
     ++erroresAjenos[{ (int) e->request_code, (int) e->error_code }];
     return 0;
 }
+
+XErrorHandler manejadorElegido = nullptr; // the host's choice
 } // namespace
 
 void vigilarErroresX (Display* propio)
 {
     conexionPropia = propio;
     XSetErrorHandler (anotarError);
+    manejadorElegido = anotarError;
+}
+
+void conservarManejadorDeXlib()
+{
+    // Null stands for Xlib's own; what comes back is that one, as none was set.
+    manejadorElegido = XSetErrorHandler (nullptr);
+}
+
+bool manejadorXDelAnfitrion()
+{
+    return XSetErrorHandler (manejadorElegido) == manejadorElegido;
 }
 
 ErroresX erroresX()

@@ -159,6 +159,16 @@ private:
     std::thread hilo;
 };
 
+// How the host makes its parent window: as a toolkit's top-level window, with a
+// name and the window manager's protocols (whose atoms it makes on the server,
+// as a toolkit does when it starts), or with plain Xlib, a name only, so that
+// no window manager's atom is made on a server that has none.
+enum class Padre
+{
+    deToolkit,
+    xlibSolo
+};
+
 // One opening of the plug-in's window, in a parent window the host makes at
 // (xPadre, yPadre) on the screen.
 class Ventana
@@ -167,7 +177,7 @@ public:
     static constexpr int xPadre = 100;
     static constexpr int yPadre = 100;
 
-    Ventana (Mundo&, Instancia&, Display*, float escala);
+    Ventana (Mundo&, Instancia&, Display*, float escala, Padre);
     ~Ventana(); // closes the window, then the parent goes
     Ventana (const Ventana&) = delete;
     Ventana& operator= (const Ventana&) = delete;
@@ -258,4 +268,14 @@ struct ErroresX
 };
 void vigilarErroresX (Display* propio);
 ErroresX erroresX();
+
+// Or Xlib's own handler kept, as a host that installs none has it: the first X
+// error on any connection of the process, the window's too, prints itself and
+// ends the process with status 1.
+void conservarManejadorDeXlib();
+
+// Whether the X error handler in force is still the one the host chose (by one
+// of the two calls above): a window that put another in its place could hide
+// its errors from the host. It is the host's again after the call.
+bool manejadorXDelAnfitrion();
 } // namespace ventana_lv2

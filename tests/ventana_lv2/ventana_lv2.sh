@@ -6,7 +6,13 @@
 # closed while the audio runs. The captures are left in capturas/ beside the
 # host program, with the snapshots they were compared with.
 #
-#   ventana_lv2.sh BUILD_FOLDER [HOST_PROGRAM]
+# With --servidor-desnudo the host is a plain Xlib program that keeps Xlib's
+# own error handler, on a server where no window manager has run (xvfb-run
+# starts none): the window opens, paints, has its drive knob dragged and
+# closes, and the first X error of the window's framework would end the host.
+# Its captures go to capturas-servidor-desnudo/.
+#
+#   ventana_lv2.sh BUILD_FOLDER [HOST_PROGRAM] [--servidor-desnudo]
 #
 # The bundle is the one of configuration FERVOX_CONFIGURACION (default: the
 # build folder's CMAKE_BUILD_TYPE, or Release).
@@ -19,11 +25,18 @@ fi
 
 aqui="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "$1" && pwd)"
-programa="${2:-$build/tests/ventana_lv2/fervox-ventana-lv2}"
+programa="$build/tests/ventana_lv2/fervox-ventana-lv2"
+if [ $# -ge 2 ] && [ "$2" != --servidor-desnudo ]; then programa="$2"; fi
 tipo="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 bundle="$build/Fervox808_artefacts/${FERVOX_CONFIGURACION:-${tipo:-Release}}/LV2/Fervox 808.lv2"
 instantanea="$build/tools/snapshot/fervox-snapshot"
 capturas="$(dirname "$programa")/capturas"
+modo=()
+if [ "${*: -1}" = --servidor-desnudo ]; then
+    capturas+=-servidor-desnudo
+    modo=(--servidor-desnudo
+        --gtest_filter='Escalas/PrimeraPintura.*/Scale1:Arrastres/ArrastreDrive.*/Up')
+fi
 
 test -x "$programa" || { echo "no host program at $programa" >&2; exit 1; }
 test -f "$bundle/manifest.ttl" || { echo "no LV2 bundle at $bundle" >&2; exit 1; }
@@ -31,4 +44,4 @@ test -x "$instantanea" || { echo "no fervox-snapshot at $instantanea" >&2; exit 
 
 rm -rf "$capturas"
 exec "$programa" --bundle "$bundle" --instantanea "$instantanea" --referencias "$aqui/../ventana" \
-    --capturas "$capturas"
+    --capturas "$capturas" "${modo[@]}"

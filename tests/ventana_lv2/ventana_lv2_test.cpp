@@ -5,9 +5,18 @@
 // while the plug-in's audio runs.
 //
 //   fervox-ventana-lv2 --bundle DIR --instantanea FERVOX_SNAPSHOT --referencias DIR --capturas DIR
+//                      [--servidor-desnudo]
 //
 // Every capture is left in the --capturas folder, beside the fervox-snapshot
 // pictures it was compared with.
+//
+// Without --servidor-desnudo the host is a toolkit's: it makes the window
+// manager's atoms, gives its parent window their protocols, and notes the
+// errors on the window's own X connection without dying of them. With it, the
+// host is a plain Xlib program on a server where no window manager or toolkit
+// has run (which it checks before anything): it makes none of those atoms and
+// keeps Xlib's own error handler, so that one X error of the window's ends the
+// process with status 1.
 
 // Before Xlib, whose macros (None, Bool) would clash with its names.
 #include <gtest/gtest.h>
@@ -35,11 +44,17 @@ using namespace ventana_lv2;
 struct Configuracion
 {
     std::string bundle, instantanea, referencias, capturas;
+    bool servidorDesnudo = false;
 };
 Configuracion configuracion;
 Display* pantalla = nullptr;
 Mundo* mundo = nullptr;
 Referencias* referencias = nullptr;
+
+Padre padre()
+{
+    return configuracion.servidorDesnudo ? Padre::xlibSolo : Padre::deToolkit;
+}
 
 // The drive knob's centre in the 900 x 480 canvas (Editor::resized).
 constexpr int xDrive = 450;
@@ -78,7 +93,7 @@ struct VentanaAbierta
     {
         if (!instancia.valida() || !audio.esperarBloques (4))
             return;
-        ventana = std::make_unique<Ventana> (*mundo, instancia, pantalla, escala);
+        ventana = std::make_unique<Ventana> (*mundo, instancia, pantalla, escala, padre());
         if (!ventana->abierta())
             return;
         ventana->enviarTodos();
@@ -94,7 +109,8 @@ struct VentanaAbierta
 #define ASSERT_ABIERTA(a)                                                                                              \
     ASSERT_TRUE ((a).instancia.valida());                                                                              \
     ASSERT_TRUE ((a).ventana != nullptr && (a).ventana->abierta()) << "instantiate gave no window";                    \
-    ASSERT_TRUE ((a).pintada) << "no complete paint in " << esperaPrimeraPintura << " s"
+    ASSERT_TRUE ((a).pintada) << "no complete paint in " << esperaPrimeraPintura << " s";                              \
+    ASSERT_TRUE (manejadorXDelAnfitrion()) << "the window put another X error handler in the host's place"
 
 // A capture against the pictures of the given settings at every clock the window
 // may show, from the last one seen in it; the capture is kept as `nombre`.png.
@@ -338,7 +354,7 @@ TEST (AbrirYCerrar, OverAndOverOnOneInstanceWhileItsAudioRuns)
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
     {
         {
-            Ventana v (*mundo, conVentana, pantalla, 1.0f);
+            Ventana v (*mundo, conVentana, pantalla, 1.0f, padre());
             ASSERT_TRUE (v.abierta()) << "round " << vuelta;
             v.enviarTodos();
             if (pintarAntesDeCerrar[vuelta % 2])
@@ -347,6 +363,7 @@ TEST (AbrirYCerrar, OverAndOverOnOneInstanceWhileItsAudioRuns)
                 v.ocioDurante (std::chrono::milliseconds (60)); // the knob follows the automation
             }
             v.cerrar();
+            EXPECT_TRUE (manejadorXDelAnfitrion()) << "round " << vuelta << ": another X error handler";
             EXPECT_TRUE (v.escrituras.empty()) << "round " << vuelta << ": " << v.escrituras.size()
                                                << " writes, the first to port " << v.escrituras.front().puerto;
             EXPECT_TRUE (v.toques.empty()) << "round " << vuelta;
@@ -412,26 +429,32 @@ TEST (AbrirYCerrar, AWindowClosedInTheMiddleOfADragEndsItsGesture)
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
-    for (int i = 1; i + 1 < argc; i += 2)
+    for (int i = 1; i < argc; ++i)
     {
         const std::string clave = argv[i];
+        if (clave == "--servidor-desnudo")
+        {
+            configuracion.servidorDesnudo = true;
+            continue;
+        }
         std::string* destino = clave == "--bundle"        ? &configuracion.bundle
                                : clave == "--instantanea" ? &configuracion.instantanea
                                : clave == "--referencias" ? &configuracion.referencias
                                : clave == "--capturas"    ? &configuracion.capturas
                                                           : nullptr;
-        if (destino == nullptr)
+        if (destino == nullptr || i + 1 == argc)
         {
             std::cerr << "unknown argument " << clave << "\n";
             return 2;
         }
-        *destino = argv[i + 1];
+        *destino = argv[++i];
     }
     if (configuracion.bundle.empty() || configuracion.instantanea.empty() || configuracion.referencias.empty() ||
         configuracion.capturas.empty())
     {
         std::cerr << "usage: " << argv[0]
-                  << " --bundle DIR --instantanea FERVOX_SNAPSHOT --referencias DIR --capturas DIR\n";
+                  << " --bundle DIR --instantanea FERVOX_SNAPSHOT --referencias DIR --capturas DIR"
+                     " [--servidor-desnudo]\n";
         return 2;
     }
     std::filesystem::create_directories (configuracion.capturas);
@@ -444,10 +467,26 @@ int main (int argc, char** argv)
         std::cerr << "no X display (DISPLAY=" << (nombre != nullptr ? nombre : "") << ")\n";
         return 1;
     }
-    vigilarErroresX (pantalla);
-    // A toolkit makes these atoms as it starts, before any plug-in is loaded.
-    XInternAtom (pantalla, "WM_PROTOCOLS", False);
-    XInternAtom (pantalla, "WM_DELETE_WINDOW", False);
+    if (configuracion.servidorDesnudo)
+    {
+        conservarManejadorDeXlib();
+        // What a window manager or a toolkit makes as it starts: none of it may be
+        // there yet, or the window would not meet the server it is tried on.
+        for (const char* nombre : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_STATE", "WM_CHANGE_STATE",
+                                    "_NET_SUPPORTED", "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE" })
+            if (XInternAtom (pantalla, nombre, True) != 0)
+            {
+                std::cerr << "not a bare X server: the atom " << nombre << " is there already\n";
+                return 1;
+            }
+    }
+    else
+    {
+        vigilarErroresX (pantalla);
+        // A toolkit makes these atoms as it starts, before any plug-in is loaded.
+        XInternAtom (pantalla, "WM_PROTOCOLS", False);
+        XInternAtom (pantalla, "WM_DELETE_WINDOW", False);
+    }
 
     Mundo m (configuracion.bundle);
     if (!m.error().empty())
@@ -468,6 +507,14 @@ int main (int argc, char** argv)
         std::cout << errores.propios << " X errors on the host's own connection\n";
         resultado = 1;
     }
+    if (!manejadorXDelAnfitrion())
+    {
+        std::cout << "the window left another X error handler in the host's place\n";
+        resultado = 1;
+    }
+    XSync (pantalla, False);
+    if (configuracion.servidorDesnudo)
+        std::cout << "[ bare server ] the host is still running, under Xlib's own X error handler\n";
     XCloseDisplay (pantalla);
     return resultado;
 }
