@@ -245,7 +245,7 @@ TEST (Hostil, BlocksWithOtherChannelCountsSoundAsSilenceOnTheMissingChannels)
     }
 }
 
-TEST (Hostil, ANonFiniteParameterValueLeavesTheSoundAsTheLastFiniteValueMadeIt)
+TEST (Hostil, AHostileParameterValueSoundsAsTheValueItStandsFor)
 {
     // The processor itself as the host tests drive the built plug-ins.
     struct Instancia
@@ -272,15 +272,17 @@ TEST (Hostil, ANonFiniteParameterValueLeavesTheSoundAsTheLastFiniteValueMadeIt)
         });
 }
 
-TEST (Hostil, ANonFiniteParameterValueIsKeptNeitherByTheParameterNorBySaving)
+TEST (Hostil, AHostileParameterValueIsReadBackAndSavedAsTheValueItStandsFor)
 {
     // What a host reads back, the text it shows and the block it saves agree
     // with the sound: as for a twin that was sent the equivalent value, or
     // nothing for NaN. The saved block then reopens as that twin.
     constexpr float antes = 0.3f; // normalised, away from every default
     for (const auto& t : anfitrion::tabla)
-        for (const auto& malo : anfitrion::noFinitos)
+        for (const auto& malo : anfitrion::valoresHostiles)
         {
+            if (!anfitrion::seAplica (malo, t))
+                continue;
             SCOPED_TRACE (std::string (t.id) + " = " + malo.nombre);
             Procesador a, b;
             auto& enviado = *a.parametros.getParameter (t.id);

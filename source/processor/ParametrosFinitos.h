@@ -6,12 +6,12 @@
 #include <cmath>
 
 // The framework's parameter types, holding on to their last finite value. A
-// host or script that sends NaN (or a switch an infinity) leaves the parameter
-// as it was, as the audio path does, so that what the host reads back and what
-// a save writes agree with what is heard.
+// host or script that sends NaN leaves the parameter as it was, as the audio
+// path does, so that what the host reads back and what a save writes agree
+// with what is heard.
 //
 // The base's setValue stays the one that runs (it is private there); a value
-// it took that is not finite is put back at once, through the base's own
+// it took that it may not hold is put right at once, through the base's own
 // setValue again, before the parameter's listeners and the state hear of it.
 namespace fervox
 {
@@ -33,21 +33,24 @@ private:
     std::atomic<float> ultimo { get() };
 };
 
+// A switch holds exactly off (0) or on (1): the base keeps its normalised
+// value as it came, so a host's 0.65 would read back as 0.65 and be saved
+// and heard as on. Any value is taken as the on or off it reads as (half and
+// above is on, an infinity its end), NaN as the last one.
 class InterruptorFinito : public juce::AudioParameterBool
 {
 public:
     using juce::AudioParameterBool::AudioParameterBool;
 
 protected:
-    // The switch keeps its normalised value as it came, so it is checked here
-    // rather than the on or off it reads as.
     void valueChanged (bool) override
     {
         auto& base = static_cast<juce::AudioProcessorParameter&> (*this);
-        if (const float v = base.getValue(); v >= 0.0f && v <= 1.0f)
-            ultimo.store (v);
-        else
-            base.setValue (std::isnan (v) ? ultimo.load() : juce::jlimit (0.0f, 1.0f, v));
+        const float v = base.getValue();
+        const float tomado = std::isnan (v) ? ultimo.load() : (v >= 0.5f ? 1.0f : 0.0f);
+        ultimo.store (tomado);
+        if (v != tomado)
+            base.setValue (tomado);
     }
 
 private:

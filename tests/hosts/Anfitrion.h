@@ -30,15 +30,16 @@ struct ParametroVisto
     const char* textoDefecto;
     const char* textoMinimo;
     std::uint32_t numero; // the number hosts store automation under
+    bool interruptor;     // off or on: holds exactly 0 or 1
 };
 
 inline const ParametroVisto tabla[] = {
-    { "drive", "Drive", "dB", 0.0f, 30.0f, 12.0f, "12.0", "0.0", 95852938u },
-    { "caracter", "Caracter", "%", 0.0f, 100.0f, 55.0f, "55", "0", 2136927595u },
-    { "mezcla", "Mezcla", "%", 0.0f, 100.0f, 100.0f, "100", "0", 1070102518u },
-    { "salida", "Salida", "dB", -24.0f, 12.0f, 0.0f, "0.0", "-24.0", 1237771784u },
-    { "compensar", "Compensar volumen", "", 0.0f, 1.0f, 1.0f, "On", "Off", 738354412u },
-    { "techo", "Techo 0 dB", "", 0.0f, 1.0f, 1.0f, "On", "Off", 110235801u },
+    { "drive", "Drive", "dB", 0.0f, 30.0f, 12.0f, "12.0", "0.0", 95852938u, false },
+    { "caracter", "Caracter", "%", 0.0f, 100.0f, 55.0f, "55", "0", 2136927595u, false },
+    { "mezcla", "Mezcla", "%", 0.0f, 100.0f, 100.0f, "100", "0", 1070102518u, false },
+    { "salida", "Salida", "dB", -24.0f, 12.0f, 0.0f, "0.0", "-24.0", 1237771784u, false },
+    { "compensar", "Compensar volumen", "", 0.0f, 1.0f, 1.0f, "On", "Off", 738354412u, true },
+    { "techo", "Techo 0 dB", "", 0.0f, 1.0f, 1.0f, "On", "Off", 110235801u, true },
 };
 
 constexpr int latencia = 61;
@@ -63,18 +64,29 @@ inline std::vector<std::vector<float>> impulso (int canales, int muestras, int d
 }
 
 // A normalised value no host should send, and what a twin instance is sent
-// instead for the same sound: an infinity is the end of the range, and NaN
-// (equivalente NaN) is as if nothing had been sent.
-struct NoFinito
+// instead for the same sound: an infinity is the end of the range, NaN
+// (equivalente NaN) is as if nothing had been sent, and a switch sent a value
+// between off and on is the one it reads as (half and above is on).
+struct ValorHostil
 {
     const char* nombre;
     float enviado, equivalente;
+    bool soloInterruptores; // for any other parameter it is a plain value
 };
-inline const NoFinito noFinitos[] = {
-    { "NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() },
-    { "+infinity", std::numeric_limits<float>::infinity(), 1.0f },
-    { "-infinity", -std::numeric_limits<float>::infinity(), 0.0f },
+inline const ValorHostil valoresHostiles[] = {
+    { "NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), false },
+    { "+infinity", std::numeric_limits<float>::infinity(), 1.0f, false },
+    { "-infinity", -std::numeric_limits<float>::infinity(), 0.0f, false },
+    { "0.65", 0.65f, 1.0f, true },
+    { "0.5", 0.5f, 1.0f, true },
+    { "0.4999", 0.4999f, 0.0f, true },
+    { "1e-30", 1e-30f, 0.0f, true },
 };
+
+inline bool seAplica (const ValorHostil& v, const ParametroVisto& p)
+{
+    return p.interruptor || !v.soloInterruptores;
+}
 
 // Whether an instance type offers estado(), the block a host would save.
 template <typename T, typename = void>
@@ -97,8 +109,10 @@ void sonidoComoElGemelo (Crear crear)
 {
     constexpr int bloque = 256, bloques = 40, desde = 10, hasta = 14;
     for (int indice = 0; indice < (int) std::size (tabla); ++indice)
-        for (const auto& malo : noFinitos)
+        for (const auto& malo : valoresHostiles)
         {
+            if (!seAplica (malo, tabla[indice]))
+                continue;
             SCOPED_TRACE (std::string (tabla[indice].id) + " = " + malo.nombre);
             auto a = crear();
             auto b = crear();

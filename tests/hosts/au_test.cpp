@@ -213,7 +213,7 @@ TEST (EntradaAU, RendersUpToTheMaximumFramesWithTheLatencyAlsoWhenBypassed)
             ASSERT_EQ (canal[n], n == (size_t) anfitrion::latencia ? 1.0f : 0.0f) << n;
 }
 
-TEST (EntradaAU, NonFiniteParameterValuesLeaveTheSoundAsTheLastFiniteValueMadeIt)
+TEST (EntradaAU, HostileParameterValuesSoundAsTheValuesTheyStandFor)
 {
     // The host's float goes straight into the parameter call, in the
     // parameter's own units.
