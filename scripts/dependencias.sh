@@ -4,7 +4,7 @@
 set -euo pipefail
 
 paquetes=(
-    cmake g++ pkg-config ccache
+    cmake g++ pkg-config ccache patch
     juce-modules-source juce-tools
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
