@@ -12,6 +12,7 @@
 #include "processor/Procesador.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace
@@ -48,6 +49,20 @@ juce::String numero (double v)
         s = s.dropLastCharacters (1);
     return s;
 }
+
+// A Turtle integer, for the values of an integer or toggled port: tools that
+// read the datatype take a decimal there for a value the port cannot hold.
+juce::String entero (double v)
+{
+    if (v != std::round (v))
+    {
+        std::cerr << "fervox-lv2-ttl: " << v << " is the value of an integer port, and not a whole number\n";
+        std::exit (1);
+    }
+    return juce::String ((long long) std::llround (v));
+}
+
+using Numero = juce::String (*) (double);
 
 juce::String utf8 (const char* s)
 {
@@ -92,10 +107,10 @@ juce::String puertoDeControl (const juce::String& clases, int indice, const juce
            cadena (simbolo) + " ;\n\t\t\tlv2:name " + cadena (nombre) + " ;\n" + resto + "\t\t]";
 }
 
-juce::String rango (double minimo, double maximo, double defecto)
+juce::String rango (double minimo, double maximo, double defecto, Numero escribir)
 {
-    return "\t\t\tlv2:default " + numero (defecto) + " ;\n\t\t\tlv2:minimum " + numero (minimo) +
-           " ;\n\t\t\tlv2:maximum " + numero (maximo) + " ;\n";
+    return "\t\t\tlv2:default " + escribir (defecto) + " ;\n\t\t\tlv2:minimum " + escribir (minimo) +
+           " ;\n\t\t\tlv2:maximum " + escribir (maximo) + " ;\n";
 }
 
 // The port of one parameter: range, default, unit, steps, and the
@@ -103,10 +118,12 @@ juce::String rango (double minimo, double maximo, double defecto)
 juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
 {
     const auto& r = p.getNormalisableRange();
-    juce::String resto = rango (r.start, r.end, valorPorDefecto (p));
+    const bool deEnteros = p.isBoolean() || r.interval >= 1.0f;
+    const Numero escribir = deEnteros ? entero : numero;
+    juce::String resto = rango (r.start, r.end, valorPorDefecto (p), escribir);
     if (p.isBoolean())
         resto << "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n";
-    else if (r.interval >= 1.0f)
+    else if (deEnteros)
         resto << "\t\t\tlv2:portProperty lv2:integer ;\n";
     else if (r.interval > 0.0f)
         resto << "\t\t\tpprops:rangeSteps " << juce::roundToInt ((r.end - r.start) / r.interval) + 1 << " ;\n";
@@ -120,7 +137,7 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
     {
         juce::StringArray puntos;
         for (const auto& c : fervox::caracteres)
-            puntos.add ("[ rdfs:label " + cadena (utf8 (c.nombre)) + " ; rdf:value " + numero (c.valor) + " ]");
+            puntos.add ("[ rdfs:label " + cadena (utf8 (c.nombre)) + " ; rdf:value " + escribir (c.valor) + " ]");
         resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
     }
     return puertoDeControl ("lv2:InputPort , lv2:ControlPort", indice, p.getParameterID(), p.getName (64), resto);
@@ -136,20 +153,21 @@ juce::String dsp (Procesador& proc)
                                       lv2::simbolos[k], nombresAudio[k], {}));
     const juce::String salida = "lv2:OutputPort , lv2:ControlPort";
     puertos.add (puertoDeControl ("lv2:InputPort , lv2:ControlPort", lv2::activo, lv2::simbolos[lv2::activo], "Activo",
-                                  rango (0, 1, 1) + "\t\t\tlv2:designation lv2:enabled ;\n"
-                                                    "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n"));
+                                  rango (0, 1, 1, entero) + "\t\t\tlv2:designation lv2:enabled ;\n"
+                                                            "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n"));
     puertos.add (puertoDeControl (salida, lv2::latencia, lv2::simbolos[lv2::latencia], "Latencia",
-                                  rango (0, 1024, 0) + "\t\t\tlv2:designation lv2:latency ;\n"
-                                                       "\t\t\tlv2:portProperty lv2:reportsLatency , lv2:integer ;\n"
-                                                       "\t\t\tunits:unit units:frame ;\n"));
+                                  rango (0, 1024, 0, entero) +
+                                      "\t\t\tlv2:designation lv2:latency ;\n"
+                                      "\t\t\tlv2:portProperty lv2:reportsLatency , lv2:integer ;\n"
+                                      "\t\t\tunits:unit units:frame ;\n"));
     const juce::String decibelios = "\t\t\tunits:unit units:db ;\n";
     puertos.add (puertoDeControl (salida, lv2::nivelEntrada, lv2::simbolos[lv2::nivelEntrada], "Nivel de entrada",
-                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb) + decibelios));
+                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb, numero) + decibelios));
     puertos.add (puertoDeControl (salida, lv2::nivelSalida, lv2::simbolos[lv2::nivelSalida], "Nivel de salida",
-                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb) + decibelios));
-    puertos.add (
-        puertoDeControl (salida, lv2::compensacion, lv2::simbolos[lv2::compensacion], utf8 ("Compensación"),
-                         rango (db (fervox::Compensacion::minima), db (fervox::Compensacion::maxima), 0) + decibelios));
+                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb, numero) + decibelios));
+    puertos.add (puertoDeControl (
+        salida, lv2::compensacion, lv2::simbolos[lv2::compensacion], utf8 ("Compensación"),
+        rango (db (fervox::Compensacion::minima), db (fervox::Compensacion::maxima), 0, numero) + decibelios));
     const auto& parametros = proc.getParameters();
     for (int k = 0; k < parametros.size(); ++k)
         puertos.add (puertoDeParametro (*static_cast<juce::RangedAudioParameter*> (parametros[k]),

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The bundle's Turtle as Debian's LV2 tools read it: lv2_validate finds no error
 # in it, lilv loads it without a warning, and lv2info lists the plug-in's ports
-# with their symbols, ranges, designations and units (puertos.py holds the list).
+# with their symbols, ranges, designations and units (puertos.py holds the list);
+# in what lilv reads, the values of integer and toggled ports are integers.
 #
 #   descripcion.sh BUILD_FOLDER
 set -euo pipefail

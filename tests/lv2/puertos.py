@@ -4,8 +4,9 @@
     puertos.py LV2INFO_TEXT DESCRIPTION_NTRIPLES
 
 LV2INFO_TEXT is what `lv2info URI` prints; DESCRIPTION_NTRIPLES is
-`lv2info -p` turned into N-Triples by sordi (for the units and the class,
-which lv2info does not print). Prints every difference and fails on any.
+`lv2info -p` turned into N-Triples by sordi (for the units, the class and
+the literals' datatypes, which lv2info does not print). Prints every
+difference and fails on any.
 """
 import math
 import re
@@ -13,27 +14,32 @@ import sys
 
 LV2 = "http://lv2plug.in/ns/lv2core#"
 UNITS = "http://lv2plug.in/ns/extensions/units#"
+RDF = "http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+ENTERO = "http://www.w3.org/2001/XMLSchema#integer"
 AUDIO, CONTROL, ENTRA, SALE = "AudioPort", "ControlPort", "InputPort", "OutputPort"
 SIN_MIRAR = object()  # not part of the layout: whatever the bundle says
 
-# index, symbol, kind, direction, designation, (min, max, default), toggled, unit
+# index, symbol, kind, direction, designation, (min, max, default), toggled,
+# integer, unit
 PUERTOS = [
-    (0, "entrada_izquierda", AUDIO, ENTRA, SIN_MIRAR, None, False, None),
-    (1, "entrada_derecha", AUDIO, ENTRA, SIN_MIRAR, None, False, None),
-    (2, "salida_izquierda", AUDIO, SALE, SIN_MIRAR, None, False, None),
-    (3, "salida_derecha", AUDIO, SALE, SIN_MIRAR, None, False, None),
-    (4, "activo", CONTROL, ENTRA, LV2 + "enabled", (0, 1, 1), True, None),
-    (5, "latencia", CONTROL, SALE, LV2 + "latency", SIN_MIRAR, False, SIN_MIRAR),
-    (6, "nivel_entrada", CONTROL, SALE, None, SIN_MIRAR, False, SIN_MIRAR),
-    (7, "nivel_salida", CONTROL, SALE, None, SIN_MIRAR, False, SIN_MIRAR),
-    (8, "compensacion", CONTROL, SALE, None, SIN_MIRAR, False, SIN_MIRAR),
-    (9, "drive", CONTROL, ENTRA, None, (0, 30, 12), False, "db"),
-    (10, "caracter", CONTROL, ENTRA, None, (0, 100, 55), False, "pc"),
-    (11, "mezcla", CONTROL, ENTRA, None, (0, 100, 100), False, "pc"),
-    (12, "salida", CONTROL, ENTRA, None, (-24, 12, 0), False, "db"),
-    (13, "compensar", CONTROL, ENTRA, None, (0, 1, 1), True, None),
-    (14, "techo", CONTROL, ENTRA, None, (0, 1, 1), True, None),
+    (0, "entrada_izquierda", AUDIO, ENTRA, SIN_MIRAR, None, False, False, None),
+    (1, "entrada_derecha", AUDIO, ENTRA, SIN_MIRAR, None, False, False, None),
+    (2, "salida_izquierda", AUDIO, SALE, SIN_MIRAR, None, False, False, None),
+    (3, "salida_derecha", AUDIO, SALE, SIN_MIRAR, None, False, False, None),
+    (4, "activo", CONTROL, ENTRA, LV2 + "enabled", (0, 1, 1), True, True, None),
+    (5, "latencia", CONTROL, SALE, LV2 + "latency", SIN_MIRAR, False, True, SIN_MIRAR),
+    (6, "nivel_entrada", CONTROL, SALE, None, SIN_MIRAR, False, False, SIN_MIRAR),
+    (7, "nivel_salida", CONTROL, SALE, None, SIN_MIRAR, False, False, SIN_MIRAR),
+    (8, "compensacion", CONTROL, SALE, None, SIN_MIRAR, False, False, SIN_MIRAR),
+    (9, "drive", CONTROL, ENTRA, None, (0, 30, 12), False, False, "db"),
+    (10, "caracter", CONTROL, ENTRA, None, (0, 100, 55), False, True, "pc"),
+    (11, "mezcla", CONTROL, ENTRA, None, (0, 100, 100), False, True, "pc"),
+    (12, "salida", CONTROL, ENTRA, None, (-24, 12, 0), False, False, "db"),
+    (13, "compensar", CONTROL, ENTRA, None, (0, 1, 1), True, True, None),
+    (14, "techo", CONTROL, ENTRA, None, (0, 1, 1), True, True, None),
 ]
+# A port's own values, which an integer or toggled port writes as integers.
+VALORES = [LV2 + "default", LV2 + "minimum", LV2 + "maximum"]
 PUNTOS_CARACTER = {12.0: "Suave", 43.0: "Cálido", 75.0: "Duro", 94.0: "Clip"}
 PRESETS = {"Defecto", "Suave", "Cálido", "Duro", "Clip"}
 
@@ -67,6 +73,44 @@ def leer_tripletas(texto):
     return tripletas
 
 
+ESCAPES = {"t": "\t", "b": "\b", "n": "\n", "r": "\r", "f": "\f", '"': '"', "'": "'", "\\": "\\"}
+
+
+def literal(termino):
+    """(text, datatype or None) of an N-Triples literal; None for an IRI or a blank node."""
+    m = re.fullmatch(r'"((?:[^"\\]|\\.)*)"(?:\^\^<([^>]*)>|@\S+)?', termino)
+    if m is None:
+        return None
+    texto = re.sub(r"\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|.)",
+                   lambda e: chr(int(e[1][1:], 16)) if e[1][0] in "uU" else ESCAPES[e[1]], m[1])
+    return texto, m[2]
+
+
+def por_nodo(tripletas):
+    """{subject: {predicate: [objects]}}."""
+    nodos = {}
+    for s, p, o in tripletas:
+        nodos.setdefault(s, {}).setdefault(p, []).append(o)
+    return nodos
+
+
+def valores_enteros(nodos, puerto_de, mal):
+    """Every value of an integer or toggled port is written as an integer, as
+    tools that read the datatype expect: its default, minimum, maximum and
+    scale points."""
+    for simbolo, nodo in sorted(puerto_de.items()):
+        if not set(nodos[nodo].get(LV2 + "portProperty", [])) & {LV2 + "integer", LV2 + "toggled"}:
+            continue
+        valores = [(v.removeprefix(LV2), o) for v in VALORES for o in nodos[nodo].get(v, [])]
+        valores += [("scale point", o) for punto in nodos[nodo].get(LV2 + "scalePoint", [])
+                    for o in nodos.get(punto, {}).get(RDF + "value", [])]
+        for campo, o in valores:
+            texto, tipo = literal(o) or (o, None)
+            if tipo != ENTERO:
+                mal(f"{simbolo}: {campo} {texto} is written as {str(tipo).rsplit('#')[-1]}, not as an integer")
+        print(f"{simbolo}: {', '.join(f'{c} {literal(o)[0]}' for c, o in valores)} (integers)")
+
+
 def main():
     cabecera, puertos = leer_lv2info(open(sys.argv[1], encoding="utf-8").read())
     tripletas = leer_tripletas(open(sys.argv[2], encoding="utf-8").read())
@@ -98,7 +142,7 @@ def main():
     unidades = {simbolo_de[s]: o.removeprefix(UNITS) for s, p, o in tripletas
                 if p == UNITS + "unit" and s in simbolo_de}
 
-    for indice, simbolo, clase, sentido, designacion, rango, conmutado, unidad in PUERTOS:
+    for indice, simbolo, clase, sentido, designacion, rango, conmutado, entero, unidad in PUERTOS:
         visto = puertos.get(indice)
         if visto is None:
             continue
@@ -115,7 +159,7 @@ def main():
             if not all(math.isclose(a, b, abs_tol=1e-6) for a, b in zip(leido, rango)):
                 mal(f"{nombre}: minimum, maximum, default {leido}, expected {rango}")
         propiedades = {t.removeprefix(LV2) for t in visto.get("Properties", [])}
-        if ("toggled" in propiedades) != conmutado:
+        if ("toggled" in propiedades) != conmutado or ("integer" in propiedades) != entero:
             mal(f"{nombre}: properties {sorted(propiedades)}")
         if unidad is not SIN_MIRAR and unidades.get(simbolo) != unidad:
             mal(f"{nombre}: unit {unidades.get(simbolo)}, expected {unidad}")
@@ -126,6 +170,10 @@ def main():
         print(f"{nombre}: {sorted(tipos)} {visto.get('Designation', [''])[0]} "
               f"{[visto.get(c, ['-'])[0] for c in ('Minimum', 'Maximum', 'Default')]} "
               f"{sorted(propiedades)} {unidades.get(simbolo, '')} {puntos or ''}")
+
+    nodos = por_nodo(tripletas)
+    puerto_de = {simbolo: nodo for nodo, simbolo in simbolo_de.items()}
+    valores_enteros(nodos, puerto_de, mal)
 
     for f in fallos:
         print("wrong:", f)
