@@ -113,8 +113,8 @@ juce::String rango (double minimo, double maximo, double defecto, Numero escribi
            " ;\n\t\t\tlv2:maximum " + escribir (maximo) + " ;\n";
 }
 
-// The port of one parameter: range, default, unit, steps, and the
-// character's named values.
+// The port of one parameter: range, default, unit, steps, the character's
+// named values, and the window's help text as its comment.
 juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
 {
     const auto& r = p.getNormalisableRange();
@@ -127,8 +127,8 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
         resto << "\t\t\tlv2:portProperty lv2:integer ;\n";
     else if (r.interval > 0.0f)
         resto << "\t\t\tpprops:rangeSteps " << juce::roundToInt ((r.end - r.start) / r.interval) + 1 << " ;\n";
-    const auto* descripcion = fervox::buscarParametro (p.getParameterID().toStdString());
-    const auto unidad = descripcion != nullptr ? descripcion->unidad : fervox::Unidad::interruptor;
+    const auto* fila = fervox::buscarParametro (p.getParameterID().toStdString());
+    const auto unidad = fila != nullptr ? fila->unidad : fervox::Unidad::interruptor;
     if (unidad == fervox::Unidad::decibelios)
         resto << "\t\t\tunits:unit units:db ;\n";
     else if (unidad == fervox::Unidad::porcentaje)
@@ -140,6 +140,8 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
             puntos.add ("[ rdfs:label " + cadena (utf8 (c.nombre)) + " ; rdf:value " + escribir (c.valor) + " ]");
         resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
     }
+    if (fila != nullptr && fila->ayuda != nullptr)
+        resto << "\t\t\trdfs:comment " << cadena (utf8 (fila->ayuda)) << " ;\n";
     return puertoDeControl ("lv2:InputPort , lv2:ControlPort", indice, p.getParameterID(), p.getName (64), resto);
 }
 

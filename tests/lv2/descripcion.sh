@@ -2,7 +2,9 @@
 # The bundle's Turtle as Debian's LV2 tools read it: lv2_validate finds no error
 # in it, lilv loads it without a warning, and lv2info lists the plug-in's ports
 # with their symbols, ranges, designations and units (puertos.py holds the list);
-# in what lilv reads, the values of integer and toggled ports are integers.
+# in what lilv reads, the values of integer and toggled ports are integers, and
+# the ports' comments are the parameter table's help texts (fervox-lv2-ayudas
+# prints them).
 #
 #   descripcion.sh BUILD_FOLDER
 set -euo pipefail
@@ -30,4 +32,7 @@ if [ -s "$tmp/lv2info.err" ]; then
     cat "$tmp/lv2info.err" >&2
     exit 1
 fi
-"$python" "$aqui/puertos.py" "$tmp/lv2info.txt" "$tmp/descripcion.nt"
+ayudas="$build/tests/lv2/fervox-lv2-ayudas"
+test -x "$ayudas" || { echo "no fervox-lv2-ayudas at $ayudas" >&2; exit 1; }
+"$ayudas" >"$tmp/ayudas.txt"
+"$python" "$aqui/puertos.py" "$tmp/lv2info.txt" "$tmp/descripcion.nt" "$tmp/ayudas.txt"

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Holds what lilv reads from the bundle to the plug-in's port layout.
 
-    puertos.py LV2INFO_TEXT DESCRIPTION_NTRIPLES
+    puertos.py LV2INFO_TEXT DESCRIPTION_NTRIPLES HELP_TEXTS
 
 LV2INFO_TEXT is what `lv2info URI` prints; DESCRIPTION_NTRIPLES is
-`lv2info -p` turned into N-Triples by sordi (for the units, the class and
-the literals' datatypes, which lv2info does not print). Prints every
-difference and fails on any.
+`lv2info -p` turned into N-Triples by sordi (for the units, the class, the
+literals' datatypes and the comments, which lv2info does not print);
+HELP_TEXTS is what fervox-lv2-ayudas prints of the parameter table. Prints
+every difference and fails on any.
 """
 import math
 import re
@@ -15,6 +16,7 @@ import sys
 LV2 = "http://lv2plug.in/ns/lv2core#"
 UNITS = "http://lv2plug.in/ns/extensions/units#"
 RDF = "http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+RDFS = "http://www.w3.org/2000/01/rdf-schema#"
 ENTERO = "http://www.w3.org/2001/XMLSchema#integer"
 AUDIO, CONTROL, ENTRA, SALE = "AudioPort", "ControlPort", "InputPort", "OutputPort"
 SIN_MIRAR = object()  # not part of the layout: whatever the bundle says
@@ -86,6 +88,15 @@ def literal(termino):
     return texto, m[2]
 
 
+def leer_ayudas(texto):
+    """{parameter ID: its help text, or None}, from fervox-lv2-ayudas."""
+    ayudas = {}
+    for linea in texto.splitlines():
+        ident, resto = linea.split("\t", 1)
+        ayudas[ident] = resto[1:] if resto.startswith("+") else None
+    return ayudas
+
+
 def por_nodo(tripletas):
     """{subject: {predicate: [objects]}}."""
     nodos = {}
@@ -111,9 +122,26 @@ def valores_enteros(nodos, puerto_de, mal):
         print(f"{simbolo}: {', '.join(f'{c} {literal(o)[0]}' for c, o in valores)} (integers)")
 
 
+def comentarios(nodos, puerto_de, ayudas, mal):
+    """Each port's comment is its parameter's help text in the table, and a
+    port with no help text there has none."""
+    if not set(ayudas) <= set(puerto_de):
+        mal(f"parameters of the table with no port: {sorted(set(ayudas) - set(puerto_de))}")
+    if not any(ayudas.values()):
+        mal("the parameter table has no help text at all")
+    for simbolo, nodo in sorted(puerto_de.items()):
+        vistos = [(literal(o) or (o,))[0] for o in nodos[nodo].get(RDFS + "comment", [])]
+        esperados = [ayudas[simbolo]] if ayudas.get(simbolo) is not None else []
+        if vistos != esperados:
+            mal(f"{simbolo}: comment {vistos}, expected {esperados} (the parameter table's help)")
+        elif vistos:
+            print(f"{simbolo}: comment {vistos[0]!r}")
+
+
 def main():
     cabecera, puertos = leer_lv2info(open(sys.argv[1], encoding="utf-8").read())
     tripletas = leer_tripletas(open(sys.argv[2], encoding="utf-8").read())
+    ayudas = leer_ayudas(open(sys.argv[3], encoding="utf-8").read())
     fallos = []
 
     def mal(texto):
@@ -174,6 +202,7 @@ def main():
     nodos = por_nodo(tripletas)
     puerto_de = {simbolo: nodo for nodo, simbolo in simbolo_de.items()}
     valores_enteros(nodos, puerto_de, mal)
+    comentarios(nodos, puerto_de, ayudas, mal)
 
     for f in fallos:
         print("wrong:", f)
