@@ -64,6 +64,13 @@ juce::String entero (double v)
 
 using Numero = juce::String (*) (double);
 
+// What the plug-in is, in a line and at length.
+const char* const resumen = "A stereo saturator";
+const char* const descripcion =
+    "One drive knob pushes the signal into a family of curves that morphs from soft through warm and hard to a "
+    "clip, at 4x linear-phase oversampling, with a latency-aligned parallel mix, automatic loudness compensation, "
+    "a DC blocker, an output gain and a 0 dBFS ceiling.";
+
 juce::String utf8 (const char* s)
 {
     return juce::String (juce::CharPointer_UTF8 (s));
@@ -179,10 +186,9 @@ juce::String dsp (Procesador& proc)
     return juce::String (prefijos) + "<" + uri +
            ">\n\ta lv2:Plugin , lv2:DistortionPlugin , doap:Project ;\n"
            "\tdoap:name \"Fervox 808\" ;\n"
-           "\trdfs:comment \"A stereo saturator. One drive knob pushes the signal into a family of curves that "
-           "morphs from soft through warm and hard to a clip, at 4x linear-phase oversampling, with a "
-           "latency-aligned parallel mix, automatic loudness compensation, a DC blocker, an output gain and a "
-           "0 dBFS ceiling.\" ;\n"
+           "\tdoap:shortdesc " +
+           cadena (resumen) + " ;\n\trdfs:comment " + cadena (juce::String (resumen) + ". " + descripcion) +
+           " ;\n"
            "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
            "\tdoap:homepage <" +
            web +

@@ -2,9 +2,9 @@
 # The bundle's Turtle as Debian's LV2 tools read it: lv2_validate finds no error
 # in it, lilv loads it without a warning, and lv2info lists the plug-in's ports
 # with their symbols, ranges, designations and units (puertos.py holds the list);
-# in what lilv reads, the values of integer and toggled ports are integers, and
-# the ports' comments are the parameter table's help texts (fervox-lv2-ayudas
-# prints them).
+# in what lilv reads, the values of integer and toggled ports are integers, the
+# ports' comments are the parameter table's help texts (fervox-lv2-ayudas prints
+# them), and the plug-in has a short description.
 #
 #   descripcion.sh BUILD_FOLDER
 set -euo pipefail

@@ -5,9 +5,9 @@
 
 LV2INFO_TEXT is what `lv2info URI` prints; DESCRIPTION_NTRIPLES is
 `lv2info -p` turned into N-Triples by sordi (for the units, the class, the
-literals' datatypes and the comments, which lv2info does not print);
-HELP_TEXTS is what fervox-lv2-ayudas prints of the parameter table. Prints
-every difference and fails on any.
+literals' datatypes, the comments and the short description, which lv2info
+does not print); HELP_TEXTS is what fervox-lv2-ayudas prints of the
+parameter table. Prints every difference and fails on any.
 """
 import math
 import re
@@ -17,6 +17,7 @@ LV2 = "http://lv2plug.in/ns/lv2core#"
 UNITS = "http://lv2plug.in/ns/extensions/units#"
 RDF = "http://www.w3.org/1999/02/22-rdf-syntax-ns#"
 RDFS = "http://www.w3.org/2000/01/rdf-schema#"
+DOAP = "http://usefulinc.com/ns/doap#"
 ENTERO = "http://www.w3.org/2001/XMLSchema#integer"
 AUDIO, CONTROL, ENTRA, SALE = "AudioPort", "ControlPort", "InputPort", "OutputPort"
 SIN_MIRAR = object()  # not part of the layout: whatever the bundle says
@@ -138,6 +139,23 @@ def comentarios(nodos, puerto_de, ayudas, mal):
             print(f"{simbolo}: comment {vistos[0]!r}")
 
 
+def plugin(nodos, mal):
+    """The plug-in's short description: one line, which its description opens with."""
+    uris = [s for s, props in nodos.items() if LV2 + "Plugin" in props.get(RDF + "type", [])
+            and not s.startswith("_:")]
+    if len(uris) != 1:
+        mal(f"plug-ins described: {uris}")
+        return
+    propiedades = nodos[uris[0]]
+    cortas = [(literal(o) or (o,))[0] for o in propiedades.get(DOAP + "shortdesc", [])]
+    largas = [(literal(o) or (o,))[0] for o in propiedades.get(RDFS + "comment", [])]
+    if len(cortas) != 1 or not cortas[0].strip() or "\n" in cortas[0]:
+        mal(f"short description: {cortas}, expected one line")
+    elif len(largas) != 1 or not largas[0].startswith(cortas[0]):
+        mal(f"the description {largas} does not open with the short one, {cortas[0]!r}")
+    print(f"short description {cortas}")
+
+
 def main():
     cabecera, puertos = leer_lv2info(open(sys.argv[1], encoding="utf-8").read())
     tripletas = leer_tripletas(open(sys.argv[2], encoding="utf-8").read())
@@ -203,6 +221,7 @@ def main():
     puerto_de = {simbolo: nodo for nodo, simbolo in simbolo_de.items()}
     valores_enteros(nodos, puerto_de, mal)
     comentarios(nodos, puerto_de, ayudas, mal)
+    plugin(nodos, mal)
 
     for f in fallos:
         print("wrong:", f)
