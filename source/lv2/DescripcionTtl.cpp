@@ -64,6 +64,37 @@ juce::String entero (double v)
 
 using Numero = juce::String (*) (double);
 
+// The plug-in's LV2 version (minor and micro; LV2 has no major, the URI is
+// one) from the project's MAJOR.MINOR.PATCH. LV2 takes a minor version of zero,
+// or an odd minor or micro version, for a development version, which hosts
+// may hide; every version the project gives is a release. So both are even:
+// the minor counts the project's major and minor versions together, from 1,
+// and the micro its patch. They grow with the project's version as long as
+// its minor stays below 1000.
+struct VersionLv2
+{
+    int menor, micro;
+};
+
+constexpr VersionLv2 versionLv2 (int mayor, int menor, int parche)
+{
+    return { 2 * (1000 * mayor + menor + 1), 2 * parche };
+}
+
+constexpr bool anterior (VersionLv2 a, VersionLv2 b)
+{
+    return a.menor < b.menor || (a.menor == b.menor && a.micro < b.micro);
+}
+
+static_assert (anterior (versionLv2 (0, 0, 0), versionLv2 (0, 0, 1)) &&
+                   anterior (versionLv2 (0, 0, 9), versionLv2 (0, 1, 0)) &&
+                   anterior (versionLv2 (0, 999, 9), versionLv2 (1, 0, 0)) &&
+                   anterior (versionLv2 (1, 9, 9), versionLv2 (2, 0, 0)),
+               "the LV2 version grows with the project's");
+static_assert (FERVOX_VERSION_MENOR < 1000, "the project's minor version must stay below 1000 (see versionLv2)");
+constexpr auto version = versionLv2 (FERVOX_VERSION_MAYOR, FERVOX_VERSION_MENOR, FERVOX_VERSION_PARCHE);
+static_assert (version.menor > 0 && version.menor % 2 == 0 && version.micro % 2 == 0, "a release to LV2 tools");
+
 // What the plug-in is, in a line and at length.
 const char* const resumen = "A stereo saturator";
 const char* const descripcion =
@@ -199,7 +230,7 @@ juce::String dsp (Procesador& proc)
            "> ;\n\t\tfoaf:mbox <mailto:" FERVOX_CORREO "> ;\n\t] ;\n"
            "\tdoap:release [ doap:revision \"" FERVOX_VERSION "\" ] ;\n"
            "\tlv2:minorVersion " +
-           juce::String (FERVOX_VERSION_MENOR) + " ;\n\tlv2:microVersion " + juce::String (FERVOX_VERSION_MICRO) +
+           juce::String (version.menor) + " ;\n\tlv2:microVersion " + juce::String (version.micro) +
            " ;\n"
            "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
            "\topts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"

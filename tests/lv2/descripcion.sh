@@ -4,7 +4,7 @@
 # with their symbols, ranges, designations and units (puertos.py holds the list);
 # in what lilv reads, the values of integer and toggled ports are integers, the
 # ports' comments are the parameter table's help texts (fervox-lv2-ayudas prints
-# them), and the plug-in has a short description.
+# them), and the plug-in has a short description and a release's version.
 #
 #   descripcion.sh BUILD_FOLDER
 set -euo pipefail

@@ -5,9 +5,9 @@
 
 LV2INFO_TEXT is what `lv2info URI` prints; DESCRIPTION_NTRIPLES is
 `lv2info -p` turned into N-Triples by sordi (for the units, the class, the
-literals' datatypes, the comments and the short description, which lv2info
-does not print); HELP_TEXTS is what fervox-lv2-ayudas prints of the
-parameter table. Prints every difference and fails on any.
+literals' datatypes, the comments, the short description and the version,
+which lv2info does not print); HELP_TEXTS is what fervox-lv2-ayudas prints
+of the parameter table. Prints every difference and fails on any.
 """
 import math
 import re
@@ -139,8 +139,19 @@ def comentarios(nodos, puerto_de, ayudas, mal):
             print(f"{simbolo}: comment {vistos[0]!r}")
 
 
+def numero_entero(propiedades, clave, mal):
+    """The one integer literal of a property, or None."""
+    valores = [literal(o) for o in propiedades.get(clave, [])]
+    if len(valores) != 1 or valores[0] is None or valores[0][1] != ENTERO:
+        mal(f"{clave.removeprefix(LV2)}: {valores}, expected one integer")
+        return None
+    return int(valores[0][0])
+
+
 def plugin(nodos, mal):
-    """The plug-in's short description: one line, which its description opens with."""
+    """The plug-in's short description, and a version that LV2 tools read as a
+    release: a minor version that is even and not zero, and an even micro
+    version (an odd one, or minor version zero, marks a development version)."""
     uris = [s for s, props in nodos.items() if LV2 + "Plugin" in props.get(RDF + "type", [])
             and not s.startswith("_:")]
     if len(uris) != 1:
@@ -154,6 +165,13 @@ def plugin(nodos, mal):
     elif len(largas) != 1 or not largas[0].startswith(cortas[0]):
         mal(f"the description {largas} does not open with the short one, {cortas[0]!r}")
     print(f"short description {cortas}")
+    menor = numero_entero(propiedades, LV2 + "minorVersion", mal)
+    micro = numero_entero(propiedades, LV2 + "microVersion", mal)
+    if menor is not None and micro is not None:
+        if menor == 0 or menor % 2 or micro % 2:
+            mal(f"version {menor}.{micro}: a development version to LV2 tools (a minor version of zero, "
+                "or an odd minor or micro version)")
+        print(f"version {menor}.{micro}")
 
 
 def main():
