@@ -5,8 +5,10 @@
 #     is saved, closed and reopened; Ardour takes 61 samples of latency;
 #   - exports at buffers of 64, 256 and 1024 are fervox-render's files at the same settings within -100 dB
 #     (after Ardour's own transport fade-in, its first 4096 samples), compensation on and off;
-#   - a drive lane reaches the sound: before its step the export is the render at the first value, after it
-#     the render at the second;
+#   - a drive lane that steps between two adjacent samples reaches the sound on its sample: exported at
+#     buffers of 64 and 1024, the VST3 is the render at the first value up to the step and at the second
+#     after it, and the two exports agree (LV2 control ports change once per run, so there the step may
+#     come a buffer early);
 #   - bypassed in Ardour, the plug-in passes the test file through unchanged and in time;
 #   - Ardour lists the LV2 presets by label, and each sets what it should.
 #
@@ -36,14 +38,16 @@ CASOS=(
     "sin-compensar drive=9.5 caracter=30 mezcla=100 salida=2.5 compensar=0 techo=0"
 )
 BUFFERS=(64 256 1024)
-# The drive lane: 6 dB up to 2 s, 24 dB from 2.01 s. Before its step (less a buffer of 1024, whose start may
-# already take a value from inside it, and the latency) the export is the render at 6 dB; from 0.24 s after
-# it (past the 30 ms ramp) the render at 24 dB. Exported at the largest buffer, the coarsest steps.
-LANE="drive@0=6 drive@96000=6 drive@96480=24 drive@192000=24"
+# The drive lane: 6 dB up to sample 96000, 24 dB from the next one, which falls inside a buffer of 1024
+# (at 769) and at the second sample of one of 64. Up to the step the export is the render at 6 dB, in the
+# first millisecond after it already not; from 0.25 s after it (past the 30 ms ramp) it is the render at 24 dB.
+# An LV2 takes its controls once per run: there the part before the step ends a buffer and the latency
+# early.
+LANE="drive@0=6 drive@96000=6 drive@96001=24 drive@192000=24"
+LANE_PASO=96001
 LANE_AJUSTES="drive=6 caracter=55 mezcla=100 salida=0 compensar=0 techo=1"
-LANE_ANTES=(4096 93000)
 LANE_DESPUES=(108000 0)
-LANE_BUFFER=1024
+LANE_BUFFERS=(64 1024)
 # URI fragment, label, caracter: each preset leaves the rest at the defaults
 PRESETS=(
     "defecto Defecto 55"
@@ -70,6 +74,8 @@ cat >"$XDG_CONFIG_HOME/ardour7/config" <<EOF
 <Ardour>
   <Config>
     <Option name="plugin-path-vst3" value="$bundles/VST3"/>
+    <!-- lanes in samples: in beats a point lands on a tick, 12.5 samples at the session's tempo -->
+    <Option name="default-automation-time-domain" value="AudioTime"/>
   </Config>
 </Ardour>
 EOF
@@ -135,12 +141,25 @@ probar_formato() {
     done
 
     # shellcheck disable=SC2086
-    if sesion "$formato" automatizado $LANE_AJUSTES $LANE && exportar "$formato" automatizado "$LANE_BUFFER" $LANE_AJUSTES; then
-        local export="$tmp/$formato/automatizado-$LANE_BUFFER.wav" etiqueta="$formato drive lane $LANE_BUFFER"
-        comparar "$etiqueta: before the step, the render at 6 dB" "$export" "$tmp/lane-6.wav" "${LANE_ANTES[@]}" below -100
-        comparar "$etiqueta: before the step, not the render at 24 dB" "$export" "$tmp/lane-24.wav" "${LANE_ANTES[@]}" above -20
-        comparar "$etiqueta: after the step, the render at 24 dB" "$export" "$tmp/lane-24.wav" "${LANE_DESPUES[@]}" below -100
-        comparar "$etiqueta: after the step, not the render at 6 dB" "$export" "$tmp/lane-6.wav" "${LANE_DESPUES[@]}" above -20
+    if sesion "$formato" automatizado $LANE_AJUSTES $LANE; then
+        local antes=$LANE_PASO exportes=()
+        [ "$formato" = VST3 ] || antes=$((LANE_PASO - 1024 - 61))
+        for buffer in "${LANE_BUFFERS[@]}"; do
+            # shellcheck disable=SC2086
+            exportar "$formato" automatizado "$buffer" $LANE_AJUSTES || { fallos=$((fallos + 1)); continue; }
+            local export="$tmp/$formato/automatizado-$buffer.wav" etiqueta="$formato drive lane $buffer"
+            exportes+=("$export")
+            comparar "$etiqueta: up to the step, the render at 6 dB" "$export" "$tmp/lane-6.wav" 4096 "$antes" below -100
+            comparar "$etiqueta: before the step, not the render at 24 dB" "$export" "$tmp/lane-24.wav" 4096 "$antes" above -20
+            comparar "$etiqueta: after the step, the render at 24 dB" "$export" "$tmp/lane-24.wav" "${LANE_DESPUES[@]}" below -100
+            comparar "$etiqueta: after the step, not the render at 6 dB" "$export" "$tmp/lane-6.wav" "${LANE_DESPUES[@]}" above -20
+            [ "$formato" = VST3 ] || continue
+            comparar "$etiqueta: from the step on, not the render at 6 dB" "$export" "$tmp/lane-6.wav" \
+                "$LANE_PASO" $((LANE_PASO + 48)) above -60
+        done
+        if [ "$formato" = VST3 ] && [ ${#exportes[@]} -eq 2 ]; then
+            comparar "$formato drive lane: the exports at buffers of 64 and 1024 agree" "${exportes[@]}" 4096 0 below -100
+        fi
     else
         fallos=$((fallos + 1))
     fi
