@@ -52,7 +52,7 @@ if [ "$modo" = todo ] && ! dpkg --print-foreign-architectures | grep -qx arm64; 
     $sudo apt-get update -qq
 fi
 if [ "$modo" = todo ]; then
-    ./scripts/dependencias.sh g++-aarch64-linux-gnu qemu-user "${multiarch[@]}"
+    ./scripts/dependencias.sh --pruebas g++-aarch64-linux-gnu qemu-user "${multiarch[@]}"
 else
     # The core's tests build their own copy of the test framework's sources.
     ./scripts/dependencias.sh g++-aarch64-linux-gnu qemu-user googletest

@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, plus any named
-# as arguments (skips what is there).
+# Installs Debian 12 packages (skips what is there):
+#
+#   scripts/dependencias.sh [--pruebas | --solo] [PACKAGE...]
+#
+# By default what building the plug-ins and the programs needs, which is all
+# that scripts/instalar.sh installs; with --pruebas also what the test suite
+# needs, the test hosts among them; with --solo only the packages named. Any
+# packages named are added (the sanitizer builds add clang and its runtimes).
 set -euo pipefail
 
-paquetes=(
-    cmake g++ pkg-config ccache patch
+# The build: compiler and tools, the framework, the codec and image libraries
+# it links, and the headers of the X11 window, the sound card and LV2.
+construir=(
+    cmake make g++ pkg-config ccache patch
     juce-modules-source juce-tools
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxtst-dev
-    libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev lv2-dev lame
+    libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    lv2-dev
+)
+# The tests: their frameworks and libraries, a virtual X server and its tools,
+# the LV2 hosts and the DAW the bundles are run in, and what their checks use.
+pruebas=(
+    libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev libxtst-dev lame
     xvfb xauth xdotool imagemagick
-    # The LV2 hosts the tests run the bundle in, and what their checks use.
     lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy ardour
 )
-# Callers may ask for more (the sanitizer builds add clang and its runtimes).
+
+paquetes=("${construir[@]}")
+case "${1:-}" in
+    --pruebas)
+        paquetes+=("${pruebas[@]}")
+        shift
+        ;;
+    --solo)
+        paquetes=()
+        shift
+        ;;
+esac
 paquetes+=("$@")
 
 faltan=()

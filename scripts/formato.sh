@@ -5,7 +5,7 @@
 #   scripts/formato.sh [--arreglar]
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-"$raiz/scripts/dependencias.sh" clang-format
+"$raiz/scripts/dependencias.sh" --solo clang-format
 
 cd "$raiz"
 mapfile -t archivos < <(git ls-files '*.cpp' '*.h')

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the packages, builds in Release and installs for the current user:
+# Installs the packages the build needs (scripts/dependencias.sh), builds in
+# Release and installs for the current user:
 # VST3 in ~/.vst3, LV2 in ~/.lv2, the standalone program as ~/.local/bin/fervox-808
 # and the file renderer as ~/.local/bin/fervox-render; then renders the demo
 # into ~/fervox-808-demo. Says so when the fervox-808 package (or any copy in
@@ -10,7 +11,11 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 "$raiz/scripts/dependencias.sh"
 
 build="${FERVOX_BUILD:-$raiz/build}"
-cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release
+# A new build folder leaves out the tests, whose packages are the test
+# command's; one that exists keeps its settings (scripts/probar.sh's, say).
+sinPruebas=()
+[ -f "$build/CMakeCache.txt" ] || sinPruebas=(-DFERVOX_BUILD_TESTS=OFF)
+cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release "${sinPruebas[@]}"
 cmake --build "$build" --parallel "$(nproc)" --target Fervox808_VST3 Fervox808_LV2 Fervox808_Standalone fervox-render
 
 artefactos="$build/Fervox808_artefacts/Release"

@@ -14,7 +14,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$raiz/build}")"
-"$raiz/scripts/dependencias.sh" lintian desktop-file-utils man-db groff-base lilv-utils bash-completion \
+"$raiz/scripts/dependencias.sh" --pruebas lintian desktop-file-utils man-db groff-base lilv-utils bash-completion \
     dpkg-dev file binutils
 
 sudo=""

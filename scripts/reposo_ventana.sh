@@ -26,7 +26,7 @@ alto=$((800 * escala))
 
 if [ -z "${FERVOX_EN_XVFB:-}" ]; then
     # xsettingsd serves the display scale and xprop (x11-utils) marks the work area.
-    "$raiz/scripts/dependencias.sh" xsettingsd x11-utils
+    "$raiz/scripts/dependencias.sh" --pruebas xsettingsd x11-utils
     FERVOX_EN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${ancho}x${alto}x24" "$0" "$programa" "$segundos" "$escala"
 fi
 

@@ -10,7 +10,7 @@
 # runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-"$raiz/scripts/dependencias.sh" clang-14 libclang-rt-14-dev llvm-14
+"$raiz/scripts/dependencias.sh" --pruebas clang-14 libclang-rt-14-dev llvm-14
 
 segundos="${FERVOX_FUZZ_SEGUNDOS:-120}"
 ejecuciones="${FERVOX_FUZZ_EJECUCIONES:-60000}"
