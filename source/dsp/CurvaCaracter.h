@@ -7,9 +7,10 @@
 // Shared by the audio path and the curve drawn in the window.
 namespace fervox
 {
-// tanh (0.25) to single precision: lowering the biased tanh by it keeps 0 at 0.
+// The warm shape's bias, and tanh of it to single precision: lowering the
+// biased tanh by it keeps 0 at 0. The fast kernels take both from here.
 inline constexpr float sesgoCalido = 0.25f;
-inline constexpr float desplazamientoCalido = 0.24491866f;
+inline constexpr float desplazamientoCalido = 0.24491866f; // tanh (sesgoCalido)
 
 inline float formaSuave (float x) noexcept
 {

@@ -5,6 +5,7 @@
 // segments built on it for the saturation loop. CurvaCaracter.h stays the
 // reference; these compute the same curve, each segment with one division.
 
+#include "CurvaCaracter.h"
 #include "Simd.h"
 
 namespace fervox::tanhrapida
@@ -60,13 +61,13 @@ FERVOX_EN_LINEA V tanh (V x) noexcept
     return f.numerador / f.denominador;
 }
 
-// The warm shape is tanh (x + b) - tanh (b) with b = 0.25. By the addition
+// The warm shape is tanh (x + b) - tanh (b) with b = sesgoCalido. By the addition
 // rule, with T = tanh x = N / D and s = tanh b,
 //     tanh (x + b) - s = (T + s) / (1 + s T) - s = T (1 - s^2) / (1 + s T)
 //                      = N (1 - s^2) / (D + s N),
 // which needs no second tanh, is exactly 0 at x = 0 (silence stays silence,
 // with no DC from the offset) and reaches 1 - s and -(1 + s) at the ends.
-inline constexpr float tanhSesgo = 0.244918662f; // tanh (0.25)
+inline constexpr float tanhSesgo = desplazamientoCalido; // tanh (b), as the plain curve has it
 inline constexpr float escalaCalida = 1.0f - tanhSesgo * tanhSesgo;
 
 // Each segment is a blend of two shapes with weights that depend on t = 2c

@@ -18,9 +18,9 @@ using namespace fervox;
 namespace
 {
 // The backdrop is drawn at a sixth of the canvas in each direction; stretching it blurs the glows.
-constexpr int anchoReducido = 150;
-constexpr int altoReducido = 80;
 constexpr float reduccion = 1.0f / 6.0f;
+const int anchoReducido = juce::roundToInt (lienzo.getWidth() * reduccion);
+const int altoReducido = juce::roundToInt (lienzo.getHeight() * reduccion);
 
 // The noise tile: about 7 % faint white specks and 11 % faint ink specks, the same on every run.
 constexpr int ladoRuido = 256;

@@ -25,7 +25,6 @@ constexpr float altoCeldas = 30.0f;
 constexpr float separacionCeldas = 6.0f;
 
 // Meter scale: -48 dB and below is an empty bar, 0 dB and above a full one.
-constexpr float sueloDb = -60.0f;
 constexpr float rangoMedidorDb = 48.0f;
 constexpr float subida = 0.6f;       // fast rise
 constexpr float caida = 0.1f;        // slow fall
@@ -36,7 +35,7 @@ constexpr int ticksParaAsentar = 200; // a falling bar is within 1e-9 of its res
 
 float posicionMedidor (float nivel)
 {
-    const float db = juce::Decibels::gainToDecibels (nivel, sueloDb);
+    const float db = juce::Decibels::gainToDecibels (nivel, Procesador::sueloMedidoresDb);
     return (juce::jlimit (-rangoMedidorDb, 0.0f, db) + rangoMedidorDb) / rangoMedidorDb;
 }
 
@@ -80,6 +79,7 @@ Editor::Editor (Procesador& p)
     for (auto [boton, adjunto, parametro] : { std::tuple (&botonCompensar, &adjuntoCompensar, &param::compensar),
                                               std::tuple (&botonTecho, &adjuntoTecho, &param::techo) })
     {
+        boton->setButtonText (texto (parametro->rotulo));
         boton->setBufferedToImage (true); // redrawn when it changes, copied on every other repaint
         boton->setTooltip (ayudaDe (*parametro));
         *adjunto = std::make_unique<AdjuntoBoton> (procesador.parametros, parametro->id, *boton);

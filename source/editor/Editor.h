@@ -133,8 +133,7 @@ private:
     Mando mandoCaracter;
     Mando mandoMezcla;
     Mando mandoSalida;
-    juce::ToggleButton botonCompensar { "COMPENSAR" };
-    juce::ToggleButton botonTecho { "TECHO 0 dB" };
+    juce::ToggleButton botonCompensar, botonTecho; // captioned from the parameter table
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjuntoCompensar;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjuntoTecho;
 

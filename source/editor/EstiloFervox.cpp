@@ -4,6 +4,8 @@
 #include "Primitivas.h"
 #include "Vocabulario.h"
 
+#include "processor/Parametros.h"
+
 #include <BinaryData.h>
 
 #include <algorithm>
@@ -236,7 +238,7 @@ void EstiloFervox::dibujarHeroe (juce::Graphics& g, juce::Rectangle<float> caja,
     g.fillEllipse (circulo (puntero, punto / 2.0f));
 
     // Caption, spaced out and centred by its measured width.
-    const juce::String rotulo ("DRIVE");
+    const auto rotulo = texto (fervox::param::drive.rotulo);
     const auto fuenteRotulo = fuenteMedia (12.0f).withExtraKerningFactor (0.22f);
     const float ancho = compat::anchoTexto (fuenteRotulo, rotulo);
     g.setColour (col::blanco.withAlpha ((juce::uint8) 0x8C));

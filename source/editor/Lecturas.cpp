@@ -2,6 +2,8 @@
 
 #include "Vocabulario.h"
 
+#include "processor/Procesador.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -11,8 +13,8 @@ namespace fervox::lectura
 namespace
 {
 constexpr float umbralSigno = 0.05f; // a value that would read 0.1 or more gets its plus sign
-constexpr float sueloPicoDb = -60.0f;
-constexpr float umbralInfinito = -59.0f; // at or below this the number reads as minus infinity
+// Within a decibel of the meters' floor the number reads as minus infinity.
+constexpr float umbralInfinito = Procesador::sueloMedidoresDb + 1.0f;
 constexpr float topePico = 0.999f;
 } // namespace
 
@@ -45,7 +47,7 @@ juce::String compensacion (bool activa, float db)
 
 float decibeliosPico (float pico)
 {
-    return juce::Decibels::gainToDecibels (pico, sueloPicoDb);
+    return juce::Decibels::gainToDecibels (pico, Procesador::sueloMedidoresDb);
 }
 
 juce::String pico (float pico)

@@ -17,7 +17,7 @@ juce::String decibelios (float db);
 // The compensation line's value: its gain in decibels while it is on, "OFF" otherwise.
 juce::String compensacion (bool activa, float db);
 
-// A held peak (linear) in decibels, floored at -60.
+// A held peak (linear) in decibels, floored at the meters' floor (Procesador).
 float decibeliosPico (float pico);
 
 // A meter's number: the peak in decibels with one decimal and no unit, or "-∞" near the floor.

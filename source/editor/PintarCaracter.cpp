@@ -9,6 +9,7 @@
 #include "Vocabulario.h"
 
 #include "dsp/CurvaCaracter.h"
+#include "processor/EntradasCurva.h"
 #include "processor/Parametros.h"
 
 using namespace fervox;
@@ -77,8 +78,8 @@ void Editor::pintarCaracter (juce::Graphics& g, Capa capa)
 
     g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
     rotulo::aLaIzquierda (g, estilo.fuenteMedia (rotulo::altura).withExtraKerningFactor (rotulo::espaciado),
-                          texto ("CARÁCTER"), tarjetaIzq.getX() + margenTitulo, tarjetaIzq.getY() + altoTitulo,
-                          rotulo::altoCaja);
+                          texto (param::caracter.rotulo), tarjetaIzq.getX() + margenTitulo,
+                          tarjetaIzq.getY() + altoTitulo, rotulo::altoCaja);
 
     g.setColour (col::tinta);
     g.setFont (estilo.fuente (alturaNombre));
@@ -108,13 +109,12 @@ void Editor::pintarCurva (juce::Graphics& g)
     g.setColour (colorDiagonal);
     g.fillPath (discontinua);
 
-    const float ganancia = juce::Decibels::decibelsToGain (valorParametro (idParam::drive));
-    const float caracter = valorParametro (idParam::caracter) / 100.0f;
+    const auto entradas = entradasCurva (valorParametro (idParam::drive), valorParametro (idParam::caracter));
     juce::Path curva;
     for (int i = 0; i <= segmentosCurva; ++i)
     {
         const float x = 2.0f * (float) i / (float) segmentosCurva - 1.0f;
-        const float y = juce::jlimit (-1.0f, 1.0f, curvaCaracter (ganancia * x, caracter));
+        const float y = juce::jlimit (-1.0f, 1.0f, curvaCaracter (entradas.ganancia * x, entradas.c));
         const juce::Point<float> punto { area.getX() + (x + 1.0f) / 2.0f * area.getWidth(),
                                          area.getBottom() - (y + 1.0f) / 2.0f * area.getHeight() };
         if (i == 0)

@@ -99,8 +99,10 @@ void Editor::pintarDerecha (juce::Graphics& g, Capa capa)
                     juce::Justification::centred, true);
     };
 
-    lecturaMando (mandoMezcla.slider, "MEZCLA", lectura::porcentaje (valorParametro (idParam::mezcla)));
-    lecturaMando (mandoSalida.slider, "SALIDA", lectura::decibelios (valorParametro (idParam::salida)));
+    lecturaMando (mandoMezcla.slider, texto (param::mezcla.rotulo),
+                  lectura::porcentaje (valorParametro (idParam::mezcla)));
+    lecturaMando (mandoSalida.slider, texto (param::salida.rotulo),
+                  lectura::decibelios (valorParametro (idParam::salida)));
 }
 
 void Editor::pintarMedidor (juce::Graphics& g)

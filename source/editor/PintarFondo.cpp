@@ -45,8 +45,9 @@ constexpr juce::uint8 alfaVineta = 0x21;
 constexpr float pasoRaya = 22.0f;
 constexpr float anchoRaya = 9.0f;
 constexpr float inclinacionRaya = 288.0f;
-constexpr float primeraRaya = -480.0f;
-constexpr float finRayas = 1380.0f;
+const float primeraRaya = -lienzo.getHeight();
+// From a canvas height left of the canvas to a canvas height past its right edge.
+const float finRayas = lienzo.getWidth() + lienzo.getHeight();
 
 // The stripes show only near two corners, each lit by a radial gradient fading out.
 struct Esquina
@@ -55,8 +56,8 @@ struct Esquina
     juce::uint8 alfa;
 };
 const Esquina esquinasRayadas[] = {
-    { { 0.0f, 480.0f }, { 330.0f, 250.0f }, 0x13 },
-    { { 900.0f, 0.0f }, { 600.0f, 220.0f }, 0x0F },
+    { lienzo.getBottomLeft(), { 330.0f, 250.0f }, 0x13 },
+    { lienzo.getTopRight(), { 600.0f, 220.0f }, 0x0F },
 };
 
 // The "808" monogram: three glyphs 300 x 270, 44 apart, with rectangular counters.

@@ -20,7 +20,7 @@ namespace
 namespace lv2 = fervox::lv2;
 
 const juce::String uri = JucePlugin_LV2URI;
-const juce::String uriVentana = uri + "#ventana";
+const juce::String uriVentana = lv2::uriVentana;
 
 const char* const prefijos = "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
                              "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
@@ -201,10 +201,12 @@ juce::String dsp (Procesador& proc)
                                       "\t\t\tlv2:portProperty lv2:reportsLatency , lv2:integer ;\n"
                                       "\t\t\tunits:unit units:frame ;\n"));
     const juce::String decibelios = "\t\t\tunits:unit units:db ;\n";
-    puertos.add (puertoDeControl (salida, lv2::nivelEntrada, lv2::simbolos[lv2::nivelEntrada], "Nivel de entrada",
-                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb, numero) + decibelios));
-    puertos.add (puertoDeControl (salida, lv2::nivelSalida, lv2::simbolos[lv2::nivelSalida], "Nivel de salida",
-                                  rango (lv2::sueloNivelDb, 6, lv2::sueloNivelDb, numero) + decibelios));
+    puertos.add (
+        puertoDeControl (salida, lv2::nivelEntrada, lv2::simbolos[lv2::nivelEntrada], "Nivel de entrada",
+                         rango (Procesador::sueloMedidoresDb, 6, Procesador::sueloMedidoresDb, numero) + decibelios));
+    puertos.add (
+        puertoDeControl (salida, lv2::nivelSalida, lv2::simbolos[lv2::nivelSalida], "Nivel de salida",
+                         rango (Procesador::sueloMedidoresDb, 6, Procesador::sueloMedidoresDb, numero) + decibelios));
     puertos.add (puertoDeControl (
         salida, lv2::compensacion, lv2::simbolos[lv2::compensacion], utf8 ("Compensación"),
         rango (db (fervox::Compensacion::minima), db (fervox::Compensacion::maxima), 0, numero) + decibelios));
@@ -224,7 +226,7 @@ juce::String dsp (Procesador& proc)
            "\tdoap:homepage <" +
            web +
            "> ;\n"
-           "\tdoap:maintainer [\n\t\ta foaf:Organization ;\n\t\tfoaf:name \"Tremalith Studios\" ;\n"
+           "\tdoap:maintainer [\n\t\ta foaf:Organization ;\n\t\tfoaf:name \"" JucePlugin_Manufacturer "\" ;\n"
            "\t\tfoaf:homepage <" +
            web +
            "> ;\n\t\tfoaf:mbox <mailto:" FERVOX_CORREO "> ;\n\t] ;\n"

@@ -115,8 +115,8 @@ void InstanciaLv2::escribirSalidas() noexcept
             *puertos[p] = valor;
     };
     escribir (latencia, (float) proc.getLatencySamples());
-    escribir (nivelEntrada, juce::Decibels::gainToDecibels (proc.nivelEntrada.load(), sueloNivelDb));
-    escribir (nivelSalida, juce::Decibels::gainToDecibels (proc.nivelSalida.load(), sueloNivelDb));
+    escribir (nivelEntrada, juce::Decibels::gainToDecibels (proc.nivelEntrada.load(), Procesador::sueloMedidoresDb));
+    escribir (nivelSalida, juce::Decibels::gainToDecibels (proc.nivelSalida.load(), Procesador::sueloMedidoresDb));
     escribir (compensacion, proc.compensacionDb.load());
 }
 

@@ -169,7 +169,7 @@ int ocio (LV2UI_Handle h)
 const LV2UI_Idle_Interface interfazDeOcio { ocio };
 
 const LV2UI_Descriptor descriptor {
-    JucePlugin_LV2URI "#ventana",
+    uriVentana,
     instanciar,
     [] (LV2UI_Handle h) { delete &de (h); },
     [] (LV2UI_Handle h, std::uint32_t puerto, std::uint32_t tamano, std::uint32_t formato, const void* datos)

@@ -22,11 +22,11 @@ enum Puerto : std::uint32_t
     primerParametro // in, one per parameter from here on
 };
 
+// The window's URI: the plug-in's with a fragment of its own.
+inline constexpr const char* uriVentana = JucePlugin_LV2URI "#ventana";
+
 inline constexpr const char* simbolos[primerParametro] = {
     "entrada_izquierda", "entrada_derecha", "salida_izquierda", "salida_derecha", "activo",
     "latencia",          "nivel_entrada",   "nivel_salida",     "compensacion",
 };
-
-// The meters' floor, as the window's.
-inline constexpr float sueloNivelDb = -60.0f;
 } // namespace fervox::lv2

@@ -30,6 +30,7 @@ struct DescripcionParametro
 {
     const char* id;
     const char* nombre; // as hosts list it
+    const char* rotulo; // the window's caption for its control (UTF-8)
     Unidad unidad;
     float minimo, maximo;
     float paso; // what the value snaps to; 1 for a switch
@@ -38,16 +39,16 @@ struct DescripcionParametro
 };
 
 inline constexpr DescripcionParametro tablaParametros[] = {
-    { idParam::drive, "Drive", Unidad::decibelios, 0.0f, 30.0f, 0.1f, 12.0f,
+    { idParam::drive, "Drive", "DRIVE", Unidad::decibelios, 0.0f, 30.0f, 0.1f, 12.0f,
       "Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial." },
-    { idParam::caracter, "Caracter", Unidad::porcentaje, 0.0f, 100.0f, 1.0f, 55.0f,
+    { idParam::caracter, "Caracter", "CARÁCTER", Unidad::porcentaje, 0.0f, 100.0f, 1.0f, 55.0f,
       "De Suave (redondo) a Clip (corte seco y agresivo)." },
-    { idParam::mezcla, "Mezcla", Unidad::porcentaje, 0.0f, 100.0f, 1.0f, 100.0f,
+    { idParam::mezcla, "Mezcla", "MEZCLA", Unidad::porcentaje, 0.0f, 100.0f, 1.0f, 100.0f,
       "Saturación en paralelo. Al 100 % solo suena lo saturado." },
-    { idParam::salida, "Salida", Unidad::decibelios, -24.0f, 12.0f, 0.1f, 0.0f, nullptr },
-    { idParam::compensar, "Compensar volumen", Unidad::interruptor, 0.0f, 1.0f, 1.0f, 1.0f,
+    { idParam::salida, "Salida", "SALIDA", Unidad::decibelios, -24.0f, 12.0f, 0.1f, 0.0f, nullptr },
+    { idParam::compensar, "Compensar volumen", "COMPENSAR", Unidad::interruptor, 0.0f, 1.0f, 1.0f, 1.0f,
       "Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor»." },
-    { idParam::techo, "Techo 0 dB", Unidad::interruptor, 0.0f, 1.0f, 1.0f, 1.0f,
+    { idParam::techo, "Techo 0 dB", "TECHO 0 dB", Unidad::interruptor, 0.0f, 1.0f, 1.0f, 1.0f,
       "Corte final: la salida nunca pasa de 0 dBFS." },
 };
 

@@ -62,7 +62,7 @@ Procesador::Procesador (const fervox::nucleos::Funciones& conjunto)
 
 const juce::String Procesador::getName() const
 {
-    return "Fervox 808";
+    return JucePlugin_Name; // the build's product name
 }
 
 void Procesador::releaseResources() {}

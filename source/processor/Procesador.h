@@ -61,6 +61,10 @@ public:
     std::atomic<float> nivelSalida { 0.0f };    // held output peak, linear
     std::atomic<float> compensacionDb { 0.0f }; // automatic compensation, dB
 
+    // Where the meters end: a held peak below it reads as this many dBFS, in
+    // the window's meters and read-outs and at the LV2 meter ports alike.
+    static constexpr float sueloMedidoresDb = -60.0f;
+
 private:
     // The parameters as the audio thread sees them: read once per block.
     struct Ajustes

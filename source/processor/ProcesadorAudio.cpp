@@ -1,6 +1,6 @@
 #include "Procesador.h"
 
-#include "dsp/CurvaCaracter.h"
+#include "EntradasCurva.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +122,8 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
         return;
 
     const auto ajustes = leerAjustes();
-    saturacion.fijarObjetivos (juce::Decibels::decibelsToGain (ajustes.drive), ajustes.caracter / 100.0f);
+    const auto curva = fervox::entradasCurva (ajustes.drive, ajustes.caracter);
+    saturacion.fijarObjetivos (curva.ganancia, curva.c);
     etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
     const auto picos = recorrerTramos (
