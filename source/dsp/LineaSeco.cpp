@@ -5,7 +5,7 @@
 
 namespace fervox
 {
-void LineaSeco::preparar (int nCanales, int nLatencia, int muestras)
+void LineaSeco::preparar (int nCanales, int muestras, int nLatencia)
 {
     latencia = std::max (0, nLatencia);
     lineas.assign ((size_t) std::max (0, nCanales), std::vector<float> ((size_t) (latencia + muestras), 0.0f));

@@ -15,7 +15,9 @@ class LineaSeco
 {
 public:
     // Sizes every line for slices of up to `muestras`; the history is silence.
-    void preparar (int canales, int latencia, int muestras);
+    // (Every stage prepares from its rate, channels and slice length, in that
+    // order, then what it needs of its own.)
+    void preparar (int canales, int muestras, int latencia);
 
     int canales() const noexcept { return (int) lineas.size(); }
 

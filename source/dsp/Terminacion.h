@@ -19,15 +19,29 @@ namespace fervox::terminacion
 // from overflowing when a host hands us garbage.
 inline constexpr float entradaMaxima = 1.0e6f;
 
+// A vector's lanes reduced to one, first to last: `queda (lane, so far)`
+// returns the one kept.
+template <typename V, typename Queda>
+FERVOX_EN_LINEA float reducir (V v, Queda queda) noexcept
+{
+    float x[V::ancho];
+    v.guardar (x);
+    float m = x[0];
+    for (int k = 1; k < V::ancho; ++k)
+        m = queda (x[k], m);
+    return m;
+}
+
 template <typename V>
 FERVOX_EN_LINEA float mayor (V picos) noexcept
 {
-    float p[V::ancho];
-    picos.guardar (p);
-    float m = p[0];
-    for (int k = 1; k < V::ancho; ++k)
-        m = p[k] > m ? p[k] : m;
-    return m;
+    return reducir (picos, [] (float x, float m) { return x > m ? x : m; });
+}
+
+template <typename V>
+FERVOX_EN_LINEA float menor (V valores) noexcept
+{
+    return reducir (valores, [] (float x, float m) { return x < m ? x : m; });
 }
 
 // Non-finite samples become silence and absurd ones are limited, so that NaN
@@ -80,17 +94,6 @@ void escalones (float* valores, int n, float desde, float paso, int primero) noe
     }
     for (; k < n; ++k)
         valores[k] = desde + paso * (float) (primero + k);
-}
-
-template <typename V>
-FERVOX_EN_LINEA float menor (V valores) noexcept
-{
-    float v[V::ancho];
-    valores.guardar (v);
-    float m = v[0];
-    for (int k = 1; k < V::ancho; ++k)
-        m = v[k] < m ? v[k] : m;
-    return m;
 }
 
 // Stores a recursion's outputs and keeps the smallest of them.

@@ -94,6 +94,10 @@ private:
     // the dry line first in both.
     void procesarTramo (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
     void pasarTramo (int presentes, int muestras, Picos& picos) noexcept;
+    // Runs a stage on every prepared channel (etapa (ch) returns the
+    // channel's peak) and keeps the peak of the block's own channels.
+    template <typename Etapa>
+    void porCanal (int presentes, float& pico, Etapa&& etapa) noexcept;
     void entrarSeco (int presentes, int muestras, Picos& picos) noexcept;
     void mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept;
     const float* caidaDelTramo (int muestras) const noexcept;

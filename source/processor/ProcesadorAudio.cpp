@@ -46,7 +46,7 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     for (int i = 0; i < muestras; ++i)
         caidaHastaElFinal[(size_t) i] = (float) std::exp ((double) caidaPorMuestra * (muestras - 1 - i));
 
-    seco.preparar (canales, getLatencySamples(), muestras);
+    seco.preparar (canales, muestras, getLatencySamples());
     muestrasPreparadas = muestras;
 }
 
@@ -144,16 +144,25 @@ void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::M
     publicarPicos (picos);
 }
 
-void Procesador::entrarSeco (int presentes, int muestras, Picos& picos) noexcept
+template <typename Etapa>
+void Procesador::porCanal (int presentes, float& pico, Etapa&& etapa) noexcept
 {
-    // The clean input, kept in the dry delay line. Only the block's own
-    // channels count towards the peaks and the levels.
+    // Every prepared channel moves on alike; only the block's own channels
+    // count towards the peaks.
     for (int ch = 0; ch < (int) punteros.size(); ++ch)
     {
-        const float pico = seco.entrar (nucleos, ch, punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
+        const float suyo = etapa (ch);
         if (ch < presentes)
-            picos.entrada = std::max (picos.entrada, pico);
+            pico = std::max (pico, suyo);
     }
+}
+
+void Procesador::entrarSeco (int presentes, int muestras, Picos& picos) noexcept
+{
+    // The clean input, kept in the dry delay line.
+    porCanal (presentes, picos.entrada,
+              [&] (int ch)
+              { return seco.entrar (nucleos, ch, punteros[(size_t) ch], muestras, caidaDelTramo (muestras)); });
 }
 
 void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
@@ -179,14 +188,14 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
 void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
 {
     etapaFinal.llenarFilas (nucleos, compensacion, ajustes.compensar, muestras);
-    for (int ch = 0; ch < (int) punteros.size(); ++ch)
-    {
-        const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch), muestras,
-                                                ajustes.techo, caidaDelTramo (muestras));
-        if (ch < presentes)
-            picos.salida = std::max (picos.salida, pico);
-        seco.avanzar (ch, muestras);
-    }
+    porCanal (presentes, picos.salida,
+              [&] (int ch)
+              {
+                  const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch),
+                                                          muestras, ajustes.techo, caidaDelTramo (muestras));
+                  seco.avanzar (ch, muestras);
+                  return pico;
+              });
 }
 
 void Procesador::pasarTramo (int presentes, int muestras, Picos& picos) noexcept
@@ -195,14 +204,14 @@ void Procesador::pasarTramo (int presentes, int muestras, Picos& picos) noexcept
 
     // The line's delayed samples, clean already (cleaning them again changes
     // nothing), go out as they are, and give the output's peak.
-    for (int ch = 0; ch < (int) punteros.size(); ++ch)
-    {
-        const float pico =
-            nucleos.limpiar (seco.retrasada (ch), punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
-        if (ch < presentes)
-            picos.salida = std::max (picos.salida, pico);
-        seco.avanzar (ch, muestras);
-    }
+    porCanal (presentes, picos.salida,
+              [&] (int ch)
+              {
+                  const float pico =
+                      nucleos.limpiar (seco.retrasada (ch), punteros[(size_t) ch], muestras, caidaDelTramo (muestras));
+                  seco.avanzar (ch, muestras);
+                  return pico;
+              });
 }
 
 const float* Procesador::caidaDelTramo (int muestras) const noexcept

@@ -29,7 +29,7 @@ TEST (LineaSeco, DelaysEveryChannelByTheLatencyAcrossUnevenSlices)
         SCOPED_TRACE ("latency " + std::to_string (caso.latencia));
         constexpr int canales = 2;
         fervox::LineaSeco linea;
-        linea.preparar (canales, caso.latencia, caso.preparadas);
+        linea.preparar (canales, caso.preparadas, caso.latencia);
         ASSERT_EQ (linea.canales(), canales);
 
         int total = 0;
