@@ -63,9 +63,10 @@ inline void asentar (Procesador& p, int canales, int bloque, int muestras = 8192
     procesar (p, generar (canales, muestras, [] (int, int) { return 0.0f; }), bloque);
 }
 
+// The DC blocker's pole at a rate, from its corner as the stage states it.
 inline float coefDc (double fs)
 {
-    return (float) std::exp (-2.0 * 3.14159265358979323846 * 8.0 / fs);
+    return (float) std::exp (-2.0 * 3.14159265358979323846 * fervox::EtapaFinal::corteDc / fs);
 }
 
 constexpr int latencia = 61;

@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "hosts/Anfitrion.h"
 
 #include <gtest/gtest.h>
 
@@ -6,24 +7,8 @@ namespace
 {
 namespace id = fervox::idParam;
 
-struct ParametroEsperado
-{
-    const char* id;
-    const char* nombre;
-    bool booleano;
-    float minimo, maximo, intervalo, defecto;
-    const char* etiqueta;
-    const char* textoDefecto;
-};
-
-const ParametroEsperado tablaParametros[] = {
-    { id::drive, "Drive", false, 0.0f, 30.0f, 0.1f, 12.0f, "dB", "12.0" },
-    { id::caracter, "Caracter", false, 0.0f, 100.0f, 1.0f, 55.0f, "%", "55" },
-    { id::mezcla, "Mezcla", false, 0.0f, 100.0f, 1.0f, 100.0f, "%", "100" },
-    { id::salida, "Salida", false, -24.0f, 12.0f, 0.1f, 0.0f, "dB", "0.0" },
-    { id::compensar, "Compensar volumen", true, 0.0f, 1.0f, 1.0f, 1.0f, "", "On" },
-    { id::techo, "Techo 0 dB", true, 0.0f, 1.0f, 1.0f, 1.0f, "", "On" },
-};
+// What a host sees of the parameters, the one table the host tests read too.
+using anfitrion::tabla;
 
 TEST (Parametros, AreTheSixOfTheTableInOrder)
 {
@@ -33,7 +18,7 @@ TEST (Parametros, AreTheSixOfTheTableInOrder)
 
     for (int i = 0; i < 6; ++i)
     {
-        const auto& e = tablaParametros[i];
+        const auto& e = tabla[i];
         SCOPED_TRACE (e.id);
         auto* conId = dynamic_cast<juce::RangedAudioParameter*> (lista[i]);
         ASSERT_NE (conId, nullptr);
@@ -51,7 +36,7 @@ TEST (Parametros, AreTheSixOfTheTableInOrder)
         EXPECT_FLOAT_EQ (rango.end, e.maximo);
         EXPECT_FLOAT_EQ (rango.skew, 1.0f);
         EXPECT_FALSE (rango.symmetricSkew);
-        if (e.booleano)
+        if (e.interruptor)
             EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (conId), nullptr);
         else
             EXPECT_FLOAT_EQ (rango.interval, e.intervalo);

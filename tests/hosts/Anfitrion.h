@@ -26,7 +26,7 @@ struct ParametroVisto
     const char* id;
     const char* nombre;
     const char* etiqueta;
-    float minimo, maximo, defecto;
+    float minimo, maximo, intervalo, defecto;
     const char* textoDefecto;
     const char* textoMinimo;
     std::uint32_t numero; // the number hosts store automation under
@@ -34,12 +34,12 @@ struct ParametroVisto
 };
 
 inline const ParametroVisto tabla[] = {
-    { "drive", "Drive", "dB", 0.0f, 30.0f, 12.0f, "12.0", "0.0", 95852938u, false },
-    { "caracter", "Caracter", "%", 0.0f, 100.0f, 55.0f, "55", "0", 2136927595u, false },
-    { "mezcla", "Mezcla", "%", 0.0f, 100.0f, 100.0f, "100", "0", 1070102518u, false },
-    { "salida", "Salida", "dB", -24.0f, 12.0f, 0.0f, "0.0", "-24.0", 1237771784u, false },
-    { "compensar", "Compensar volumen", "", 0.0f, 1.0f, 1.0f, "On", "Off", 738354412u, true },
-    { "techo", "Techo 0 dB", "", 0.0f, 1.0f, 1.0f, "On", "Off", 110235801u, true },
+    { "drive", "Drive", "dB", 0.0f, 30.0f, 0.1f, 12.0f, "12.0", "0.0", 95852938u, false },
+    { "caracter", "Caracter", "%", 0.0f, 100.0f, 1.0f, 55.0f, "55", "0", 2136927595u, false },
+    { "mezcla", "Mezcla", "%", 0.0f, 100.0f, 1.0f, 100.0f, "100", "0", 1070102518u, false },
+    { "salida", "Salida", "dB", -24.0f, 12.0f, 0.1f, 0.0f, "0.0", "-24.0", 1237771784u, false },
+    { "compensar", "Compensar volumen", "", 0.0f, 1.0f, 1.0f, 1.0f, "On", "Off", 738354412u, true },
+    { "techo", "Techo 0 dB", "", 0.0f, 1.0f, 1.0f, 1.0f, "On", "Off", 110235801u, true },
 };
 
 constexpr int latencia = 61;
