@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -224,6 +226,91 @@ TEST (Estado, SavingAfterAPartialRestoreWritesAllSixAndKeepsForeignData)
         orden.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("id") + hijo->getStringAttribute ("nota"));
     EXPECT_EQ (orden.joinIntoString (","),
                "PARAM:drive,EXTRA:hola,PARAM:caracter,PARAM:compensar,PARAM:mezcla,PARAM:salida,PARAM:techo");
+}
+TEST (Estado, ValuesAreReadAsTheFrameworkReadsTheirText)
+{
+    // Wherever the framework can read a text (no exponent longer than an int
+    // holds), leerValor must find its very number, the sign of a zero
+    // included, "nan" aside. Texts are made of the pieces a number has, with
+    // the framework's quirks at their edges: 18 significant digits, zeros of
+    // the fraction counted as such, the exponent's bounds, a long integer part.
+    const auto comoElMarco = [] (const std::string& texto)
+    {
+        const auto v = juce::String::fromUTF8 (texto.data(), (int) texto.size()).getDoubleValue();
+        return std::isnan (v) ? 0.0 : v;
+    };
+    const auto bits = [] (double v)
+    {
+        std::uint64_t b;
+        std::memcpy (&b, &v, sizeof b);
+        return b;
+    };
+    const std::string espacios[] = { "", " ", "\t \n", "\xe2\x80\x83", "\xc2\xa0" };
+    const std::string signos[] = { "", "-", "+", "-+", "--" };
+    const std::string cuerpos[] = {
+        "0",
+        "00",
+        "12",
+        "7.",
+        ".5",
+        ".",
+        "3.25",
+        "0.0",
+        "000.000125",
+        "123456789012345678",
+        "1234567890123456789",
+        "12345678901234567891.5",
+        "0.000000000000000000001",
+        "9007199254740993",
+        "0.1000000000000000055511151231257827",
+        "1797693134862315708145274237317043567981",
+        std::string (400, '9'),
+        std::string (25618, '1'),
+        std::string (25700, '3'),
+        "nan",
+        "NaN",
+        "nano",
+        "inf",
+        "INFINITY",
+        "in",
+        "mucho",
+        "",
+    };
+    const std::string exponentes[] = {
+        "",           "e",           "E+",    "e5",    "e-5",   "e308",  "e309",
+        "e310",       "e-307",       "e-308", "e-309", "e-324", "e-330", "e000000000000000012",
+        "e999999999", "e-999999999", "e2x",   "e+-3"
+    };
+    for (const auto& espacio : espacios)
+        for (const auto& signo : signos)
+            for (const auto& cuerpo : cuerpos)
+                for (const auto& exponente : exponentes)
+                {
+                    const auto texto = espacio + signo + cuerpo + exponente + " 1";
+                    const auto leido = fervox::estado::leerValor (texto);
+                    const auto esperado = comoElMarco (texto);
+                    if (bits (leido) != bits (esperado))
+                        ADD_FAILURE() << texto.substr (0, 60) << "... (" << texto.size() << " bytes): " << leido
+                                      << " instead of " << esperado;
+                }
+}
+
+TEST (Estado, ForeignValuesAreWrittenBackAsTheyCame)
+{
+    // Only the children a parameter reads hold numbers; any other child's
+    // value is foreign data and goes back as text, whatever it says.
+    Procesador p;
+    restaurar (p, envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"20.50\"/><EXTRA value=\"1.50\"/>"
+                                                 "<PARAM id=\"otro\" value=\"nan\"/><X value=\"1e30000000000\"/>")));
+    juce::MemoryBlock b;
+    p.getStateInformation (b);
+    const auto xml = Procesador::getXmlFromBinary (b.getData(), (int) b.getSize());
+    ASSERT_NE (xml, nullptr);
+    juce::StringArray valores;
+    for (auto* hijo : xml->getChildIterator())
+        valores.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("value"));
+    EXPECT_EQ (valores.joinIntoString (","), "PARAM:20.5,EXTRA:1.50,PARAM:nan,X:1e30000000000,PARAM:55.0,PARAM:1.0,"
+                                             "PARAM:100.0,PARAM:0.0,PARAM:1.0");
 }
 // Restores a block on a thread of its own with a 256 KB stack, as a host may.
 void restaurarEnPilaPequena (Procesador& p, const juce::MemoryBlock& b)

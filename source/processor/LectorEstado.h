@@ -3,6 +3,7 @@
 #include "LectorXml.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 #include <string_view>
@@ -25,9 +26,19 @@ std::string_view textoDe (const void* datos, int tamano);
 // within leerXml's bounds, or another root element than raiz (in any case).
 std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano);
 
-// A value's text with every exponent longer than nine digits written as nine nines,
-// keeping its sign. The framework reads an exponent's digits into an int with no bound,
-// which overflows; an exponent of nine digits already takes any value to infinity or
-// zero, as the longer one does, whatever the digits before it.
-juce::String conExponentesAcotados (const juce::String& texto);
+// The number a parameter takes from the text (UTF-8) of its "value": the
+// number the framework's reader finds at the start of the text, white space
+// first, with two differences. An exponent's digits count for no more than
+// nine nines (the framework reads them into an int with no bound; nine digits
+// already take any value to infinity or zero, as more do). And "nan" reads as
+// 0, as any other text that is not a number does: no range can limit it, and
+// a parameter holding it would silence the plug-in for good.
+double leerValor (std::string_view texto);
+
+// The block's parameter tree, as the parameter state takes it, or an invalid
+// tree for a block that leer refuses. It is leer's tree with each child that
+// names a parameter holding its value as the number leerValor reads (a value
+// that is binary data is left as it is); everything else, other children's
+// values among it, stays as the block has it, and is written back.
+juce::ValueTree leerArbol (const void* datos, int tamano);
 } // namespace fervox::estado
