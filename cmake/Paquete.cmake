@@ -21,16 +21,29 @@ set(fervoxDoc "share/doc/${FERVOX_PAQUETE}")
 find_program(FERVOX_GZIP gzip REQUIRED)
 set(fervoxDatos)
 
-# Manual pages and the changelog: the version filled in, then compressed as
-# Debian ships them (best compression, no name or time stamp inside).
-foreach(plantilla IN ITEMS fervox-render.1 fervox-808.1 changelog)
-    configure_file("${fervoxFuentes}/${plantilla}.in" "${fervoxGenerados}/${plantilla}" @ONLY)
-    add_custom_command(OUTPUT "${fervoxGenerados}/${plantilla}.gz"
-        COMMAND "${FERVOX_GZIP}" -9nkf "${fervoxGenerados}/${plantilla}"
-        DEPENDS "${fervoxGenerados}/${plantilla}" "${fervoxFuentes}/${plantilla}.in"
+# Manual pages and the changelog, compressed as Debian ships them (best
+# compression, no name or time stamp inside). The renderer's page and its
+# completion are written from its option table (tools/render/); the others
+# only have the version filled in.
+function(fervox_comprimir texto)
+    get_filename_component(nombre "${texto}" NAME)
+    set(aqui "${fervoxGenerados}/${nombre}")
+    set(copia)
+    if(NOT texto STREQUAL aqui)
+        set(copia COMMAND "${CMAKE_COMMAND}" -E copy "${texto}" "${aqui}")
+    endif()
+    add_custom_command(OUTPUT "${aqui}.gz"
+        ${copia}
+        COMMAND "${FERVOX_GZIP}" -9nkf "${aqui}"
+        DEPENDS "${texto}" ${ARGN}
         VERBATIM)
-    list(APPEND fervoxDatos "${fervoxGenerados}/${plantilla}.gz")
+    set(fervoxDatos ${fervoxDatos} "${aqui}.gz" PARENT_SCOPE)
+endfunction()
+foreach(plantilla IN ITEMS fervox-808.1 changelog)
+    configure_file("${fervoxFuentes}/${plantilla}.in" "${fervoxGenerados}/${plantilla}" @ONLY)
+    fervox_comprimir("${fervoxGenerados}/${plantilla}" "${fervoxFuentes}/${plantilla}.in")
 endforeach()
+fervox_comprimir("${FERVOX_RENDER_MANUAL}" fervox-render-textos)
 
 # The program's icon, drawn by the logo tool at the theme's usual sizes.
 set(FERVOX_TAMANOS_ICONO 16 22 24 32 48 64 128 256)
@@ -57,6 +70,7 @@ string(REPLACE "\n \n" "\n .\n" FERVOX_TEXTO_OFL "${FERVOX_TEXTO_OFL}")
 configure_file("${fervoxFuentes}/copyright.in" "${fervoxGenerados}/copyright" @ONLY)
 
 add_custom_target(fervox-paquete-datos ALL DEPENDS ${fervoxDatos})
+add_dependencies(fervox-paquete-datos fervox-render-textos)
 
 # The plug-ins where hosts and lilv look for them; whole bundles, as the build
 # laid them out (the LV2 one with the descriptions its helper wrote). Modules
@@ -74,7 +88,7 @@ install(PROGRAMS "$<TARGET_FILE:fervox-render>" DESTINATION bin)
 
 install(FILES "${fervoxGenerados}/fervox-render.1.gz" "${fervoxGenerados}/fervox-808.1.gz"
         DESTINATION share/man/man1)
-install(FILES "${fervoxFuentes}/fervox-render.bash"
+install(FILES "${FERVOX_RENDER_COMPLETADO}"
         DESTINATION share/bash-completion/completions RENAME fervox-render)
 install(FILES "${fervoxFuentes}/${FERVOX_PAQUETE}.desktop" DESTINATION share/applications)
 install(FILES "${fervoxGenerados}/copyright" "${fervoxGenerados}/changelog.gz" DESTINATION "${fervoxDoc}")

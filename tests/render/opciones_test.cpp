@@ -1,8 +1,10 @@
 #include "Opciones.h"
+#include "Proceso.h"
 #include "processor/Parametros.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -117,23 +119,50 @@ std::set<std::string> nombresDeLaTabla()
     return nombres;
 }
 
-// Every option the parser takes, and its words, in the help, the manual page
-// and the shell completion, and no option there that the parser does not take.
+// The option names a text names: "-o", "--state-in", and "--" alone.
+std::set<std::string> nombresEn (const std::string& texto, const std::regex& opcion, size_t grupo)
+{
+    std::set<std::string> n;
+    for (std::sregex_iterator m (texto.begin(), texto.end(), opcion), fin; m != fin; ++m)
+        n.insert (std::regex_replace ((*m)[grupo].str(), std::regex (R"(\\-)"), "-"));
+    return n;
+}
+
+// The manual page's text under an option's line, up to the next option or heading.
+std::string entradaDelManual (const std::string& manual, const std::string& nombre)
+{
+    const auto enRoff = std::regex_replace (nombre, std::regex ("-"), "\\-");
+    const auto cabecera =
+        std::regex ("\n\\.TP\n\\.B[IR]? \"?" + std::regex_replace (enRoff, std::regex (R"(\\)"), R"(\\)") + "[\", \n]");
+    std::smatch m;
+    if (!std::regex_search (manual, m, cabecera))
+        return {};
+    const auto desde = (size_t) (m.position (0) + m.length (0));
+    const auto hasta = std::min (manual.find ("\n.TP", desde), manual.find ("\n.S", desde));
+    return manual.substr (desde, hasta - desde);
+}
+
+// Every option the parser takes, and its words, in the built program's help,
+// the manual page and the shell completion the build writes, and no option
+// there that the parser does not take.
 TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
 {
     const auto ayuda = render::textoAyuda();
-    const auto manual = leerArchivo (FERVOX_PAQUETE "/fervox-render.1.in");
-    const auto completado = leerArchivo (FERVOX_PAQUETE "/fervox-render.bash");
+    const auto manual = leerArchivo (FERVOX_MANUAL);
+    const auto completado = leerArchivo (FERVOX_COMPLETADO);
     ASSERT_FALSE (manual.empty());
     ASSERT_FALSE (completado.empty());
     const auto nombres = nombresDeLaTabla();
     const auto enRoff = [] (std::string s) { return std::regex_replace (s, std::regex ("-"), "\\-"); };
 
+    // The program's own help, as a user reads it.
+    const auto programa = prueba::ejecutar (FERVOX_RENDER, juce::File::getCurrentWorkingDirectory(), { "--help" });
+    ASSERT_EQ (programa.estado, 0);
+    EXPECT_EQ (programa.salida, ayuda);
+    EXPECT_EQ (nombresEn (programa.salida, std::regex (R"((^|\n|[ ,\[])(--?[a-z][-a-z]*|--(?=  )))"), 2), nombres);
+
     // The manual page writes options as roff (\-\-state\-in); "--name" stands for any.
-    std::set<std::string> enElManual;
-    const std::regex opcionRoff (R"((^|[\s\["(])((\\-){1,2}[a-z](\\-|[a-z])*|\\-\\-(?=\s)))");
-    for (std::sregex_iterator m (manual.begin(), manual.end(), opcionRoff), fin; m != fin; ++m)
-        enElManual.insert (std::regex_replace ((*m)[2].str(), std::regex (R"(\\-)"), "-"));
+    auto enElManual = nombresEn (manual, std::regex (R"((^|[\s\["(])((\\-){1,2}[a-z](\\-|[a-z])*|\\-\\-(?=\s)))"), 2);
     enElManual.erase ("--name");
     EXPECT_EQ (enElManual, nombres);
 
@@ -143,8 +172,11 @@ TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
     std::istringstream lista (m[1].str());
     const std::set<std::string> ofrecidas { std::istream_iterator<std::string> (lista), {} };
     EXPECT_EQ (ofrecidas, nombres);
+    EXPECT_EQ (completado.find ('@'), std::string::npos) << "a template mark is left";
+    EXPECT_EQ (manual.find ('@'), std::string::npos) << "a template mark is left";
 
     std::map<std::string, std::set<std::string>> valoresCompletados; // by option; empty: a number or a file
+    std::map<std::string, bool> completaArchivos;
     const std::regex brazo (R"(\n\s*(-[-a-z |]*)\)\n((?:(?!;;)[\s\S])*);;)");
     for (std::sregex_iterator b (completado.begin(), completado.end(), brazo), fin; b != fin; ++b)
     {
@@ -158,13 +190,17 @@ TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
         }
         std::istringstream opciones (std::regex_replace ((*b)[1].str(), std::regex ("\\|"), " "));
         for (std::istream_iterator<std::string> o (opciones), fin2; o != fin2; ++o)
+        {
             valoresCompletados[*o] = palabras;
+            completaArchivos[*o] = cuerpo.find ("_filedir") != std::string::npos;
+        }
     }
 
     for (const auto& o : render::tablaOpciones())
     {
         EXPECT_NE (ayuda.find ("  " + (o.corta.empty() ? o.larga : o.corta + ", " + o.larga)), std::string::npos)
             << o.larga;
+        EXPECT_FALSE (entradaDelManual (manual, o.corta.empty() ? o.larga : o.corta).empty()) << o.larga;
         const std::set<std::string> palabras (o.palabras.begin(), o.palabras.end());
         for (const auto& p : palabras)
             EXPECT_NE (manual.find (enRoff (p)), std::string::npos) << o.larga << " " << p;
@@ -177,8 +213,55 @@ TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
             if (tomaValor)
             {
                 EXPECT_EQ (valoresCompletados[nombre], palabras) << nombre;
+                EXPECT_EQ (completaArchivos[nombre], o.valor == "FILE" || o.valor == "PATH") << nombre;
+            }
+
+            // The parser takes the name, with a value exactly when it needs one.
+            const std::string valor = o.palabras.empty() ? "1" : o.palabras.front();
+            auto args = std::vector<std::string> { "--state-out", "s.state", nombre };
+            if (tomaValor)
+                args.push_back (valor);
+            const auto error = analizar (args).error;
+            EXPECT_EQ (error.find ("unknown option"), std::string::npos) << nombre << ": " << error;
+            EXPECT_EQ (error.find ("needs a value"), std::string::npos) << nombre << ": " << error;
+            if (!tomaValor && nombre.size() > 2 && nombre.rfind ("--", 0) == 0)
+            {
+                EXPECT_NE (analizar ({ "--state-out", "s.state", nombre + "=1" }).error.find ("takes no value"),
+                           std::string::npos)
+                    << nombre;
             }
         }
     }
+}
+
+// What the manual page says of each parameter: its range, steps and default,
+// read against the parameter table.
+TEST (Opciones, ManualPageStatesEachParametersRangeAndDefault)
+{
+    const auto manual = leerArchivo (FERVOX_MANUAL);
+    const auto cifra = [] (float v)
+    {
+        std::ostringstream s;
+        s << v;
+        return std::regex_replace (s.str(), std::regex ("-"), "\\-");
+    };
+    for (const auto& d : fervox::tablaParametros)
+    {
+        const auto entrada =
+            std::regex_replace (entradaDelManual (manual, std::string ("--") + d.id), std::regex ("\n"), " ");
+        ASSERT_FALSE (entrada.empty()) << d.id;
+        if (d.unidad == fervox::Unidad::interruptor)
+        {
+            EXPECT_NE (entrada.find (std::string ("Default ") + (d.defecto > 0.5f ? "on." : "off.")), std::string::npos)
+                << d.id << ": " << entrada;
+            continue;
+        }
+        const auto rango = cifra (d.minimo) + " to " + cifra (d.maximo) +
+                           (d.unidad == fervox::Unidad::decibelios ? "\\ dB" : "") + " in steps of " + cifra (d.paso);
+        EXPECT_NE (entrada.find (rango), std::string::npos) << d.id << ": " << entrada;
+        EXPECT_NE (entrada.find ("Default " + cifra (d.defecto) + "."), std::string::npos) << d.id << ": " << entrada;
+    }
+    for (const auto& c : fervox::caracteres)
+        EXPECT_NE (manual.find (std::string ("\\fB") + c.ascii + "\\fR"), std::string::npos) << c.ascii;
 }
 } // namespace

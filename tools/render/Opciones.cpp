@@ -93,9 +93,20 @@ std::string conDefecto (std::string texto, const std::string& defecto)
     return texto + "(default " + defecto + ")";
 }
 
+constexpr int trabajosMaximos = 64;
+
+// The headings, in the order the help and the manual page list them.
+const SeccionOpciones seccionParametros { "Parameters", "in the plug-in's units, limited and snapped as a host would",
+                                          "The plug-in's parameters, in its own units, limited to their ranges and "
+                                          "snapped to their steps as the plug-in does for a host's automation." };
+const SeccionOpciones seccionEstado { "State", "the same block a host saves with its project",
+                                      "A state block is what a host saves in its project for the plug-in." };
+const SeccionOpciones seccionSalida { "Output", "", "" };
+const SeccionOpciones seccionMarcha { "Running", "", "" };
+
 // A row from the help's own spelling: names as "-o, --output", a value's words as "wav|flac".
-Opcion fila (std::string seccion, const std::string& nombres, std::string valor, Accion accion, std::string ayuda,
-             bool Opciones::*bandera = nullptr)
+Opcion fila (const SeccionOpciones& seccion, const std::string& nombres, std::string valor, Accion accion,
+             std::string ayuda, std::string manual, bool Opciones::*bandera = nullptr)
 {
     Opcion o;
     const auto coma = nombres.find (", ");
@@ -108,48 +119,77 @@ Opcion fila (std::string seccion, const std::string& nombres, std::string valor,
             o.palabras.push_back (p);
     }
     o.valor = std::move (valor);
-    o.seccion = std::move (seccion);
+    o.seccion = &seccion;
     o.ayuda = std::move (ayuda);
+    o.manual = std::move (manual);
     o.accion = accion;
     o.bandera = bandera;
     return o;
+}
+
+// What each parameter does, as the manual page says it before its range; the
+// switches' help says it too.
+std::string queHace (const fervox::DescripcionParametro& d)
+{
+    namespace id = fervox::idParam;
+    static const std::pair<const char*, const char*> textos[] = {
+        { id::drive, "How hard the signal is driven into the curve" },
+        { id::caracter, "Character of the curve" },
+        { id::mezcla, "Parallel mix of the saturated and the dry signal" },
+        { id::salida, "Output gain" },
+        { id::compensar, "Automatic loudness compensation" },
+        { id::techo, "Hard ceiling at 0 dBFS" },
+    };
+    for (const auto& [parametro, texto] : textos)
+        if (std::string (parametro) == d.id)
+            return texto;
+    return d.nombre;
 }
 
 // A parameter's row: its range and steps, or what it switches.
 Opcion opcionDeParametro (const fervox::DescripcionParametro& d)
 {
     using fervox::Unidad;
-    const std::string seccion = "Parameters (in the plug-in's units, limited and snapped as a host would)";
     const std::string nombre = std::string ("--") + d.id;
+    const std::string defecto = d.unidad == Unidad::interruptor ? (d.defecto > 0.5f ? "on" : "off") : cifra (d.defecto);
     if (d.unidad == Unidad::interruptor)
     {
-        const bool compensar = std::string (d.id) == fervox::idParam::compensar;
-        auto o = fila (seccion, nombre, "on|off", Accion::parametro,
-                       conDefecto (compensar ? "automatic loudness compensation" : "hard ceiling at 0 dBFS",
-                                   d.defecto > 0.5f ? "on" : "off"));
+        auto ayuda = queHace (d);
+        ayuda[0] = (char) std::tolower ((unsigned char) ayuda[0]);
+        auto o = fila (seccionParametros, nombre, "on|off", Accion::parametro, conDefecto (ayuda, defecto),
+                       queHace (d) + ". Default " + defecto + ".");
         o.parametro = d.id;
         return o;
     }
 
-    std::string rango = cifra (d.minimo) + " to " + cifra (d.maximo) + (d.unidad == Unidad::decibelios ? " dB" : "");
+    const std::string unidad = d.unidad == Unidad::decibelios ? " dB" : "";
+    std::string rango = cifra (d.minimo) + " to " + cifra (d.maximo) + unidad;
+    const std::string pasos = " in steps of " + cifra (d.paso);
+    std::string manual = queHace (d) + ", " + rango + pasos;
     if (d.paso < 1.0f)
-        rango += ", steps of " + cifra (d.paso);
+        rango += "," + pasos.substr (3);
     const bool caracter = std::string (d.id) == fervox::idParam::caracter;
-    auto o =
-        fila (seccion, nombre,
-              caracter                         ? "VALUE"
-              : d.unidad == Unidad::decibelios ? "DB"
-                                               : "PERCENT",
-              Accion::parametro, conDefecto (caracter ? rango + ", or a character name:" : rango, cifra (d.defecto)));
+    auto o = fila (seccionParametros, nombre,
+                   caracter                         ? "VALUE"
+                   : d.unidad == Unidad::decibelios ? "DB"
+                                                    : "PERCENT",
+                   Accion::parametro, conDefecto (caracter ? rango + ", or a character name:" : rango, defecto), {});
     o.parametro = d.id;
     if (caracter)
     {
-        std::vector<std::string> conValores;
+        std::vector<std::string> conValores, enManual;
         for (const auto& c : fervox::caracteres)
+        {
             conValores.push_back (std::string (c.ascii) + " (" + cifra (c.valor) + ")");
+            const auto escrito = minusculas (c.nombre);
+            enManual.push_back ("*" + std::string (c.ascii) + "*" +
+                                (escrito == c.ascii ? "" : " or *" + escrito + "*") + " (" + cifra (c.valor) + ")");
+        }
         o.palabras = nombresDeCaracteres();
         o.ayuda += "\n" + enumerar (conValores, ", ");
+        manual += ", or the name of one of the window's character buttons: " + enumerar (enManual) + ", in any case";
     }
+    o.manual = manual + ". Default " + defecto + ".";
     return o;
 }
 
@@ -159,36 +199,54 @@ std::vector<Opcion> crearTabla()
     for (const auto& d : fervox::tablaParametros)
         t.push_back (opcionDeParametro (d));
 
-    const std::string estado = "State (the same block a host saves with its project)";
-    t.push_back (fila (estado, "--state-in", "FILE", Accion::estadoEntrada,
-                       "start from a saved state; options given override it"));
-    t.push_back (
-        fila (estado, "--state-out", "FILE", Accion::estadoSalida, "write the state after the options are applied"));
+    t.push_back (fila (seccionEstado, "--state-in", "FILE", Accion::estadoEntrada,
+                       "start from a saved state; options given override it",
+                       "Start from a saved state block; the parameter options given override it. "
+                       "A file that is not a Fervox 808 state block is refused."));
+    t.push_back (fila (seccionEstado, "--state-out", "FILE", Accion::estadoSalida,
+                       "write the state after the options are applied",
+                       "Write the state block after the options are applied, ready for a host to load. "
+                       "With no input file, only the state is written."));
 
-    const std::string salida = "Output";
-    t.push_back (
-        fila (salida, "-o, --output", "PATH", Accion::salida, "output file, or folder for several inputs and --demo"));
-    t.push_back (fila (salida, "--format", "wav|flac", Accion::formato, "default: the output's extension, else wav"));
-    t.push_back (fila (salida, "--bits", "16|24|32", Accion::bits,
-                       "16/24-bit integer or 32-bit float (default: 32 for WAV,\n24 for FLAC)"));
-    t.push_back (fila (salida, "--raw", "", Accion::bandera,
+    t.push_back (fila (seccionSalida, "-o, --output", "PATH", Accion::salida,
+                       "output file, or folder for several inputs and --demo",
+                       "The output file, or the folder for several inputs and for *--demo*."));
+    t.push_back (fila (seccionSalida, "--format", "wav|flac", Accion::formato,
+                       "default: the output's extension, else wav",
+                       "The output format. By default it follows the output file's extension (*.wav*, *.wave* or "
+                       "*.flac*; any other is refused), and is WAV for a folder."));
+    t.push_back (fila (seccionSalida, "--bits", "16|24|32", Accion::bits,
+                       "16/24-bit integer or 32-bit float (default: 32 for WAV,\n24 for FLAC)",
+                       "16- or 24-bit integer samples, or 32-bit floating point (WAV only). "
+                       "Default 32 for WAV and 24 for FLAC."));
+    t.push_back (fila (seccionSalida, "--raw", "", Accion::bandera,
                        "keep the processor's delayed output: 61 samples of\nlatency at the start, the tail at the end",
+                       "Keep the processor's delayed output as a host receives it: 61 samples of latency at the "
+                       "start, and the tail at the end, so the output is 61 samples longer than the input.",
                        &Opciones::crudo));
-    t.push_back (fila (salida, "--fade-in", "", Accion::bandera,
+    t.push_back (fila (seccionSalida, "--fade-in", "", Accion::bandera,
                        "start with the 30 ms fade-in of a live start instead of\nsettled parameters",
+                       "Start with the 30 ms fade-in of a live start instead of with the parameters already "
+                       "settled at their values.",
                        &Opciones::fundido));
 
-    const std::string marcha = "Running";
-    t.push_back (fila (marcha, "-j, --jobs", "N", Accion::trabajos, "render N files in parallel (default 1)"));
-    t.push_back (fila (marcha, "-q, --quiet", "", Accion::bandera, "no progress bar and no summary lines",
-                       &Opciones::silencioso));
-    t.push_back (fila (marcha, "--demo", "", Accion::bandera,
+    t.push_back (fila (seccionMarcha, "-j, --jobs", "N", Accion::trabajos, "render N files in parallel (default 1)",
+                       "Render _n_ files at once, 1 to " + std::to_string (trabajosMaximos) + ". Default 1."));
+    t.push_back (fila (seccionMarcha, "-q, --quiet", "", Accion::bandera, "no progress bar and no summary lines",
+                       "No progress bar and no summary lines.", &Opciones::silencioso));
+    t.push_back (fila (seccionMarcha, "--demo", "", Accion::bandera,
                        "synthesise a drums-and-bass loop, render it at the\ndefault settings and at the four "
                        "characters, and draw\nfervox-demo.png (curves, waveforms, spectra) into -o FOLDER",
+                       "Synthesise a four-second drums-and-bass loop, render it at the default settings and at the "
+                       "four characters, and draw a picture of the transfer curves, waveforms and spectra, all into "
+                       "the folder given with *-o*. Takes no input files.",
                        &Opciones::demo));
-    t.push_back (fila (marcha, "-h, --help", "", Accion::ayuda, "this text"));
-    t.push_back (fila (marcha, "--", "", Accion::soloEntradas,
-                       "every argument after it is an input, even one starting\nwith a dash"));
+    t.push_back (
+        fila (seccionMarcha, "-h, --help", "", Accion::ayuda, "this text", "Print a summary of the options and exit."));
+    t.push_back (fila (seccionMarcha, "--", "", Accion::soloEntradas,
+                       "every argument after it is an input, even one starting\nwith a dash",
+                       "End of the options: every argument after it is an input file, even one that starts with a "
+                       "dash."));
     return t;
 }
 
@@ -257,8 +315,9 @@ std::string aplicar (const Opcion& d, const std::string& arg, const std::string&
         case Accion::trabajos:
         {
             const auto n = entero (valor);
-            if (!n || *n < 1 || *n > 64)
-                return arg + ": " + citar (valor) + " is not a whole number from 1 to 64";
+            if (!n || *n < 1 || *n > trabajosMaximos)
+                return arg + ": " + citar (valor) + " is not a whole number from 1 to " +
+                       std::to_string (trabajosMaximos);
             o.trabajos = *n;
             return {};
         }
@@ -378,11 +437,14 @@ rate, recognised by their content; the output keeps the rate, the channels and
 the length. With several inputs, -o names a folder and each output takes its
 input's name.
 )";
-        std::string seccion;
+        const SeccionOpciones* seccion = nullptr;
         for (const auto& d : tablaOpciones())
         {
             if (d.seccion != seccion)
-                t += "\n" + (seccion = d.seccion) + ":\n";
+            {
+                seccion = d.seccion;
+                t += "\n" + seccion->titulo + (seccion->nota.empty() ? "" : " (" + seccion->nota + ")") + ":\n";
+            }
             t += filaDeAyuda (d);
         }
         return t + R"(

@@ -52,8 +52,20 @@ Analisis analizar (const std::vector<std::string>& argumentos);
 // The character buttons' values by name ("suave", "cálido"/"calido", "duro", "clip"), in any case.
 std::optional<float> valorDeCaracter (const std::string& nombre);
 
+// A heading of the help and of the manual page's list of options.
+struct SeccionOpciones
+{
+    std::string titulo; // "Parameters"
+    std::string nota;   // what the help adds in brackets after it; empty: nothing
+    std::string manual; // the manual page's paragraph under it; empty: none
+};
+
 // One row of the command line: every option the parser takes, the help text,
 // the manual page and the shell completion come from these rows.
+//
+// The manual page's text is plain English with two marks: *bold* for what is
+// typed as it stands (an option, a word, a file name) and _italic_ for what
+// stands for something else (a value's name). Each sentence ends with ". ".
 struct DescripcionOpcion
 {
     enum class Accion
@@ -70,15 +82,22 @@ struct DescripcionOpcion
         soloEntradas // "--": every argument after it is an input
     };
 
-    std::string corta;                 // "-o"; empty: none
-    std::string larga;                 // "--output"
-    std::string valor;                 // how the help names the value; empty: the option takes none
-    std::vector<std::string> palabras; // every value it takes, where they are a few words
-    std::string seccion;               // the help's heading above it
-    std::string ayuda;                 // the help's text, lines apart by '\n'
+    std::string corta;                        // "-o"; empty: none
+    std::string larga;                        // "--output"
+    std::string valor;                        // how the help names the value; empty: the option takes none
+    std::vector<std::string> palabras;        // every value it takes, where they are a few words
+    const SeccionOpciones* seccion = nullptr; // the heading above it
+    std::string ayuda;                        // the help's text, lines apart by '\n'
+    std::string manual;                       // the manual page's text (see above)
     Accion accion;
     bool Opciones::*bandera = nullptr; // Accion::bandera
     const char* parametro = nullptr;   // Accion::parametro: its ID
+
+    // The value is a file or folder name (the shell completes it as one).
+    bool tomaArchivo() const
+    {
+        return accion == Accion::salida || accion == Accion::estadoEntrada || accion == Accion::estadoSalida;
+    }
 };
 
 const std::vector<DescripcionOpcion>& tablaOpciones();
