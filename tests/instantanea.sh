@@ -33,3 +33,19 @@ done
 if "$programa" "$carpeta/malo.png" --set volumen=3 2>/dev/null; then exit 1; else test $? -eq 1; fi
 test ! -e "$carpeta/malo.png"
 "$programa" --help | grep -q -- '--compensation'
+
+# The help says the picture's size at scale 1, and lists exactly the options the
+# program takes: each one below runs with its value, and no other is listed.
+test "$("$programa" --help | grep -o 'PNG of [0-9]*\*S by [0-9]*\*S')" = \
+    "PNG of $(identify -format '%w*S by %h*S' "$carpeta/uno.png")"
+declare -A valores=([--scale]=0.5 [--set]=mezcla=40 [--peaks]="0.1,0.2" [--compensation]=-1 [--time]=3)
+listadas="$("$programa" --help | grep -oE '^  (-[a-z], )?--[a-z]+' | grep -oE -- '--[a-z]+' | sort | tr '\n' ' ')"
+test "$listadas" = "$(printf '%s\n' "${!valores[@]}" --help | sort | tr '\n' ' ')"
+for opcion in "${!valores[@]}"; do
+    rm -f "$carpeta/una.png"
+    "$programa" "$carpeta/una.png" "$opcion" "${valores[$opcion]}"
+    test -s "$carpeta/una.png"
+done
+for ayuda in -h --help; do
+    "$programa" "$ayuda" | grep -q '^usage: fervox-snapshot'
+done

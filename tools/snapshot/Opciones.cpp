@@ -1,7 +1,10 @@
 #include "Opciones.h"
 
+#include "editor/Vocabulario.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 namespace instantanea
 {
@@ -21,24 +24,162 @@ std::optional<double> numero (const std::string& texto)
     return v;
 }
 
+// A number as the help writes it: "1", "0.25", "900".
+std::string cifra (double v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
 Lectura fallo (const std::string& e)
 {
     return { std::nullopt, e };
 }
+
+// One row of the command line; the parser and the help read only these.
+struct Opcion
+{
+    std::string nombres; // "--scale", or "-h, --help"
+    std::string valor;   // how the help names the value; empty: the option takes none
+    bool repetible;
+    std::string ayuda; // lines apart by '\n'
+    // Reads the value into the options; returns why it is refused, or nothing.
+    std::string (*aplicar) (const std::string& valor, Opciones&);
+};
+
+const std::vector<Opcion>& tabla()
+{
+    static const Opciones defecto;
+    static const std::vector<Opcion> filas {
+        { "--scale", "S", false, "display scale (default " + cifra (defecto.escala) + ")",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto s = numero (v);
+              if (!s || *s < escalaMinima || *s > escalaMaxima)
+                  return "--scale takes a number from " + cifra (escalaMinima) + " to " + cifra (escalaMaxima) +
+                         ", got " + v;
+              o.escala = *s;
+              return {};
+          } },
+        { "--set", "ID=VALUE", true,
+          "a parameter in its own units: drive=18, caracter=75, mezcla=60,\n"
+          "salida=-3, compensar=0|1, techo=0|1 (repeatable)",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto igual = v.find ('=');
+              const auto valor = igual == std::string::npos ? std::nullopt : numero (v.substr (igual + 1));
+              if (igual == 0 || !valor)
+                  return "--set takes ID=VALUE, got " + v;
+              o.valores.emplace_back (v.substr (0, igual), (float) *valor);
+              return {};
+          } },
+        { "--peaks", "IN,OUT", false,
+          "the processor's held input and output peaks, linear (default " + cifra (defecto.picoEntrada) + "," +
+              cifra (defecto.picoSalida) + ");\nthe meters settle on them as the window's timer moves them",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto coma = v.find (',');
+              const auto entrada = coma == std::string::npos ? std::nullopt : numero (v.substr (0, coma));
+              const auto salida = coma == std::string::npos ? std::nullopt : numero (v.substr (coma + 1));
+              if (!entrada || !salida)
+                  return "--peaks takes IN,OUT, got " + v;
+              o.picoEntrada = (float) *entrada;
+              o.picoSalida = (float) *salida;
+              return {};
+          } },
+        { "--compensation", "DB", false,
+          "the processor's compensation gain (default " + cifra (defecto.compensacionDb) + ")",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto db = numero (v);
+              if (!db)
+                  return "--compensation takes decibels, got " + v;
+              o.compensacionDb = (float) *db;
+              return {};
+          } },
+        { "--time", "SECONDS", false, "the backdrop's animation clock (default " + cifra (defecto.segundos) + ")",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto s = numero (v);
+              if (!s)
+                  return "--time takes seconds, got " + v;
+              o.segundos = *s;
+              return {};
+          } },
+        { "-h, --help", "", false, "this text",
+          [] (const std::string&, Opciones& o) -> std::string
+          {
+              o.ayuda = true;
+              return {};
+          } },
+    };
+    return filas;
+}
+
+const Opcion* buscar (const std::string& nombre)
+{
+    for (const auto& o : tabla())
+    {
+        const auto coma = o.nombres.find (", ");
+        if (nombre == o.nombres || (coma != std::string::npos &&
+                                    (nombre == o.nombres.substr (0, coma) || nombre == o.nombres.substr (coma + 2))))
+            return &o;
+    }
+    return nullptr;
+}
+
+// "[--scale S]", "[--set ID=VALUE]...": the usage line's words for the options
+// that take a value, wrapped under the program's name.
+std::string uso()
+{
+    const std::string inicio = "usage: fervox-snapshot OUT.png";
+    const std::string sangria (std::string ("usage: fervox-snapshot ").size(), ' ');
+    constexpr size_t ancho = 80;
+    std::string texto = inicio;
+    size_t columna = inicio.size();
+    for (const auto& o : tabla())
+    {
+        if (o.valor.empty())
+            continue;
+        const auto palabra = "[" + o.nombres + " " + o.valor + "]" + (o.repetible ? "..." : "");
+        if (columna + 1 + palabra.size() > ancho)
+        {
+            texto += "\n" + sangria + palabra;
+            columna = sangria.size() + palabra.size();
+        }
+        else
+        {
+            texto += " " + palabra;
+            columna += 1 + palabra.size();
+        }
+    }
+    return texto + "\n";
+}
 } // namespace
 
-const char* const textoAyuda =
-    "usage: fervox-snapshot OUT.png [--scale S] [--set ID=VALUE]... [--peaks IN,OUT]\n"
-    "                       [--compensation DB] [--time SECONDS]\n"
-    "\n"
-    "Paints the plug-in's window offscreen into a PNG of 900*S by 480*S pixels.\n"
-    "  --scale S          display scale (default 1)\n"
-    "  --set ID=VALUE     a parameter in its own units: drive=18, caracter=75, mezcla=60,\n"
-    "                     salida=-3, compensar=0|1, techo=0|1 (repeatable)\n"
-    "  --peaks IN,OUT     the processor's held input and output peaks, linear (default 0,0);\n"
-    "                     the meters settle on them as the window's timer moves them\n"
-    "  --compensation DB  the processor's compensation gain (default 0)\n"
-    "  --time SECONDS     the backdrop's animation clock (default 0)\n";
+const std::string& textoAyuda()
+{
+    static const std::string texto = []
+    {
+        const auto& lienzo = fervox::lienzo;
+        std::string t = uso() + "\nPaints the plug-in's window offscreen into a PNG of " + cifra (lienzo.getWidth()) +
+                        "*S by " + cifra (lienzo.getHeight()) + "*S pixels.\n";
+        // The option and its value in a column of 19, then its text.
+        constexpr size_t columna = 19;
+        for (const auto& o : tabla())
+        {
+            auto izquierda = o.nombres + (o.valor.empty() ? "" : " " + o.valor);
+            izquierda.resize (std::max (izquierda.size() + 2, columna), ' ');
+            t += "  " + izquierda;
+            for (char c : o.ayuda)
+                t += c == '\n' ? "\n  " + std::string (columna, ' ') : std::string (1, c);
+            t += "\n";
+        }
+        return t;
+    }();
+    return texto;
+}
 
 Lectura leerOpciones (const std::vector<std::string>& argumentos)
 {
@@ -46,15 +187,8 @@ Lectura leerOpciones (const std::vector<std::string>& argumentos)
     for (size_t i = 0; i < argumentos.size(); ++i)
     {
         const auto& a = argumentos[i];
-        if (a == "-h" || a == "--help")
-        {
-            o.ayuda = true;
-            return { o, {} };
-        }
-
-        const bool conValor =
-            a == "--scale" || a == "--set" || a == "--peaks" || a == "--compensation" || a == "--time";
-        if (!conValor)
+        const auto* opcion = buscar (a);
+        if (opcion == nullptr)
         {
             if (a.rfind ("-", 0) == 0 && a.size() > 1)
                 return fallo ("unknown option " + a);
@@ -63,49 +197,13 @@ Lectura leerOpciones (const std::vector<std::string>& argumentos)
             o.salida = a;
             continue;
         }
-        if (i + 1 >= argumentos.size())
+        if (!opcion->valor.empty() && i + 1 >= argumentos.size())
             return fallo (a + " needs a value");
-        const auto& v = argumentos[++i];
-
-        if (a == "--scale")
-        {
-            const auto s = numero (v);
-            if (!s || *s < escalaMinima || *s > escalaMaxima)
-                return fallo ("--scale takes a number from 0.25 to 8, got " + v);
-            o.escala = *s;
-        }
-        else if (a == "--set")
-        {
-            const auto igual = v.find ('=');
-            const auto valor = igual == std::string::npos ? std::nullopt : numero (v.substr (igual + 1));
-            if (igual == 0 || !valor)
-                return fallo ("--set takes ID=VALUE, got " + v);
-            o.valores.emplace_back (v.substr (0, igual), (float) *valor);
-        }
-        else if (a == "--peaks")
-        {
-            const auto coma = v.find (',');
-            const auto entrada = coma == std::string::npos ? std::nullopt : numero (v.substr (0, coma));
-            const auto salida = coma == std::string::npos ? std::nullopt : numero (v.substr (coma + 1));
-            if (!entrada || !salida)
-                return fallo ("--peaks takes IN,OUT, got " + v);
-            o.picoEntrada = (float) *entrada;
-            o.picoSalida = (float) *salida;
-        }
-        else if (a == "--compensation")
-        {
-            const auto db = numero (v);
-            if (!db)
-                return fallo ("--compensation takes decibels, got " + v);
-            o.compensacionDb = (float) *db;
-        }
-        else
-        {
-            const auto s = numero (v);
-            if (!s)
-                return fallo ("--time takes seconds, got " + v);
-            o.segundos = *s;
-        }
+        if (const auto error = opcion->aplicar (opcion->valor.empty() ? std::string() : argumentos[++i], o);
+            !error.empty())
+            return fallo (error);
+        if (o.ayuda)
+            return { o, {} };
     }
     if (o.salida.empty())
         return fallo ("no output file");

@@ -29,5 +29,6 @@ struct Lectura
 
 Lectura leerOpciones (const std::vector<std::string>& argumentos);
 
-extern const char* const textoAyuda;
+// The help, written from the table of options that leerOpciones reads.
+const std::string& textoAyuda();
 } // namespace instantanea

@@ -25,13 +25,13 @@ int main (int argc, char** argv)
     if (!lectura.opciones)
     {
         error (lectura.error);
-        std::fputs (instantanea::textoAyuda, stderr);
+        std::fputs (instantanea::textoAyuda().c_str(), stderr);
         return salidaUso;
     }
     const auto& o = *lectura.opciones;
     if (o.ayuda)
     {
-        std::fputs (instantanea::textoAyuda, stdout);
+        std::fputs (instantanea::textoAyuda().c_str(), stdout);
         return salidaBien;
     }
 
