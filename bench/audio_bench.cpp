@@ -3,10 +3,10 @@
 // processed per iteration and its sample rate, so bench/tabla.sh can print ns
 // per frame and the multiple of real time.
 
+#include "conduccion/Conduccion.h"
 #include "dsp/Compensacion.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Sobremuestreador.h"
-#include "processor/Anfitrion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
@@ -171,15 +171,15 @@ void etapa (benchmark::State& state, Etapa etapa)
     }
     const auto tabla = fervox::primerorden::Tabla::para (0.99895);
     fervox::terminacion::MemoriaDc memorias[2] {};
-    fervox::terminacion::Tramo tramo; // fully wet, unity gain, ceiling on
-    tramo.n = bloque;
-    tramo.mezcla = fervox::terminacion::Mezcla::todoHumeda;
-    tramo.compensacion = filas.getReadPointer (0);
-    tramo.salida = fervox::terminacion::Salida::unidad;
-    tramo.techo = true;
-    tramo.caida = filas.getReadPointer (3);
-    tramo.diferencias = filas.getWritePointer (1);
-    tramo.dc = &tabla;
+    fervox::terminacion::Entradas entradas; // fully wet, unity gain, ceiling on
+    entradas.n = bloque;
+    entradas.mezcla = fervox::terminacion::Mezcla::todoHumeda;
+    entradas.compensacion = filas.getReadPointer (0);
+    entradas.salida = fervox::terminacion::Salida::unidad;
+    entradas.techo = true;
+    entradas.caida = filas.getReadPointer (3);
+    entradas.diferencias = filas.getWritePointer (1);
+    entradas.dc = &tabla;
     fervox::Compensacion comp;
     comp.preparar (48000.0, bloque);
 
@@ -195,9 +195,9 @@ void etapa (benchmark::State& state, Etapa etapa)
                     k.saturarSuaveCalidoFijo (alto.getWritePointer (ch), bloque * factor, 1.5f, 0.4f);
                     break;
                 case terminar:
-                    tramo.humedo = buffer.getWritePointer (ch);
-                    tramo.memoria = &memorias[ch];
-                    benchmark::DoNotOptimize (k.terminar (tramo));
+                    entradas.humedo = buffer.getWritePointer (ch);
+                    entradas.memoria = &memorias[ch];
+                    benchmark::DoNotOptimize (k.terminar (entradas));
                     break;
                 case limpiar:
                     benchmark::DoNotOptimize (k.limpiar (buffer.getWritePointer (ch), seco.getWritePointer (ch, 61),

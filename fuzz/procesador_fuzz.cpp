@@ -7,7 +7,7 @@
 // on, and processing must not have allocated.
 
 #include "Asignaciones.h"
-#include "processor/Anfitrion.h"
+#include "conduccion/Conduccion.h"
 #include "processor/Procesador.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -3,7 +3,7 @@
 // A small test bench around a real Procesador: set parameters in their own
 // units, prepare, and push whole signals through in host-sized blocks.
 
-#include "processor/Anfitrion.h"
+#include "conduccion/Conduccion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 

@@ -265,7 +265,7 @@ TEST (Composicion, TheRowKernelWritesWhatThePlainLoopWrites)
 
                 std::vector<std::uint8_t> rapida ((size_t) ancho * 3), lenta (rapida.size());
                 d::Fila fila { arriba.data(), abajo.data(), peso, estatica.data(), viva.data(), rapida.data(), ancho };
-                d::tramo (fila, 0, ancho, conViva);
+                d::racha (fila, 0, ancho, conViva);
                 fila.salida = lenta.data();
                 for (int x = 0; x < ancho; ++x)
                     d::pixel (fila, x, conViva);

@@ -66,15 +66,15 @@ int main (int argc, char** argv)
     fervox::terminacion::MemoriaDc memoriasDc[canales] {};
     float picos = 0.0f;
     // Fully wet, unity gain, ceiling on: the defaults' short paths.
-    fervox::terminacion::Tramo tramo;
-    tramo.n = bloque;
-    tramo.mezcla = fervox::terminacion::Mezcla::todoHumeda;
-    tramo.compensacion = ganancias.data();
-    tramo.salida = fervox::terminacion::Salida::unidad;
-    tramo.techo = true;
-    tramo.caida = caida.data();
-    tramo.diferencias = diferencias.data();
-    tramo.dc = &tablaDc;
+    fervox::terminacion::Entradas entradas;
+    entradas.n = bloque;
+    entradas.mezcla = fervox::terminacion::Mezcla::todoHumeda;
+    entradas.compensacion = ganancias.data();
+    entradas.salida = fervox::terminacion::Salida::unidad;
+    entradas.techo = true;
+    entradas.caida = caida.data();
+    entradas.diferencias = diferencias.data();
+    entradas.dc = &tablaDc;
 
     for (int b = 0; b < bloques; ++b)
     {
@@ -91,9 +91,9 @@ int main (int argc, char** argv)
         compensacion.seguir (*k, true, ganancias.data(), bloque);
         for (int ch = 0; ch < canales; ++ch)
         {
-            tramo.humedo = punteros[(size_t) ch];
-            tramo.memoria = &memoriasDc[ch];
-            picos += k->terminar (tramo);
+            entradas.humedo = punteros[(size_t) ch];
+            entradas.memoria = &memoriasDc[ch];
+            picos += k->terminar (entradas);
         }
     }
     // Printed, so that none of it can be left out.

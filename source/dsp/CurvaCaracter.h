@@ -28,13 +28,13 @@ inline float formaClip (float x) noexcept
 }
 
 // First segment, c <= 0.5, with t = 2c: soft blended into warm.
-inline float tramoSuaveCalido (float x, float t) noexcept
+inline float segmentoSuaveCalido (float x, float t) noexcept
 {
     return (1.0f - t) * formaSuave (x) + t * formaCalida (x);
 }
 
 // Second segment, c > 0.5, with t = 2c: warm blended into clip.
-inline float tramoCalidoClip (float x, float t) noexcept
+inline float segmentoCalidoClip (float x, float t) noexcept
 {
     return (2.0f - t) * formaCalida (x) + (t - 1.0f) * formaClip (x);
 }
@@ -43,6 +43,6 @@ inline float tramoCalidoClip (float x, float t) noexcept
 inline float curvaCaracter (float x, float c) noexcept
 {
     const float t = 2.0f * c;
-    return c <= 0.5f ? tramoSuaveCalido (x, t) : tramoCalidoClip (x, t);
+    return c <= 0.5f ? segmentoSuaveCalido (x, t) : segmentoCalidoClip (x, t);
 }
 } // namespace fervox

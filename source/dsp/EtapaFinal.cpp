@@ -73,20 +73,20 @@ float EtapaFinal::terminar (const nucleos::Funciones& k, int canal, float* humed
     // A mix held fully wet and a unity output gain, the defaults, skip their
     // terms: the kernel's short paths give the same numbers.
     using terminacion::Mezcla, terminacion::Salida;
-    terminacion::Tramo tramo;
-    tramo.humedo = humedo;
-    tramo.n = n;
-    tramo.mezcla = filaFija[filaMezcla] == 1.0f ? Mezcla::todoHumeda : Mezcla::paralela;
-    tramo.seco = seco;
-    tramo.humedad = fila (filaMezcla);
-    tramo.compensacion = fila (filaCompensacion);
-    tramo.salida = filaFija[filaSalida] == 1.0f ? Salida::unidad : Salida::conGanancia;
-    tramo.ganancia = fila (filaSalida);
-    tramo.techo = techo;
-    tramo.caida = caida;
-    tramo.diferencias = fila (filaDiferencias);
-    tramo.dc = &tablaDc;
-    tramo.memoria = &memorias[(size_t) canal];
-    return k.terminar (tramo);
+    terminacion::Entradas entradas;
+    entradas.humedo = humedo;
+    entradas.n = n;
+    entradas.mezcla = filaFija[filaMezcla] == 1.0f ? Mezcla::todoHumeda : Mezcla::paralela;
+    entradas.seco = seco;
+    entradas.humedad = fila (filaMezcla);
+    entradas.compensacion = fila (filaCompensacion);
+    entradas.salida = filaFija[filaSalida] == 1.0f ? Salida::unidad : Salida::conGanancia;
+    entradas.ganancia = fila (filaSalida);
+    entradas.techo = techo;
+    entradas.caida = caida;
+    entradas.diferencias = fila (filaDiferencias);
+    entradas.dc = &tablaDc;
+    entradas.memoria = &memorias[(size_t) canal];
+    return k.terminar (entradas);
 }
 } // namespace fervox

@@ -50,9 +50,10 @@ FERVOX_EN_LINEA void pares (const float* x, const float* coef, int p, V* suma) n
 // Tails shorter than a vector go through the same code one float at a time;
 // every helper is forced inline so each instruction set keeps its own copy.
 
-// y[2i] = the pairs at i, y[2i + 1] = centro * x[i + P], for i in [0, n).
+// y[2i] = the pairs at i, y[2i + 1] = centro * x[i + P], for i in [0, n), in
+// groups of U vectors (unrolled) while they last; returns where it stopped.
 template <typename V, int U>
-FERVOX_EN_LINEA int subirTramos (const float* x, int n, const float* coef, int p, float centro, float* y) noexcept
+FERVOX_EN_LINEA int subirPorGrupos (const float* x, int n, const float* coef, int p, float centro, float* y) noexcept
 {
     int i = 0;
     for (; i + U * V::ancho <= n; i += U * V::ancho)
@@ -71,15 +72,15 @@ FERVOX_EN_LINEA int subirTramos (const float* x, int n, const float* coef, int p
 template <typename V>
 void subir (const float* x, int n, const float* coef, int p, float centro, float* y) noexcept
 {
-    int i = subirTramos<V, 4> (x, n, coef, p, centro, y);
-    i += subirTramos<V, 1> (x + i, n - i, coef, p, centro, y + 2 * i);
-    subirTramos<simd::Escalar, 1> (x + i, n - i, coef, p, centro, y + 2 * i);
+    int i = subirPorGrupos<V, 4> (x, n, coef, p, centro, y);
+    i += subirPorGrupos<V, 1> (x + i, n - i, coef, p, centro, y + 2 * i);
+    subirPorGrupos<simd::Escalar, 1> (x + i, n - i, coef, p, centro, y + 2 * i);
 }
 
 // y[i] = the pairs over the even samples at i + centro * impares[i].
 template <typename V, int U>
-FERVOX_EN_LINEA int bajarTramos (const float* e, const float* o, int n, const float* coef, int p, float centro,
-                                 float* y) noexcept
+FERVOX_EN_LINEA int bajarPorGrupos (const float* e, const float* o, int n, const float* coef, int p, float centro,
+                                    float* y) noexcept
 {
     int i = 0;
     for (; i + U * V::ancho <= n; i += U * V::ancho)
@@ -98,9 +99,9 @@ FERVOX_EN_LINEA int bajarTramos (const float* e, const float* o, int n, const fl
 template <typename V>
 void bajar (const float* e, const float* o, int n, const float* coef, int p, float centro, float* y) noexcept
 {
-    int i = bajarTramos<V, 4> (e, o, n, coef, p, centro, y);
-    i += bajarTramos<V, 1> (e + i, o + i, n - i, coef, p, centro, y + i);
-    bajarTramos<simd::Escalar, 1> (e + i, o + i, n - i, coef, p, centro, y + i);
+    int i = bajarPorGrupos<V, 4> (e, o, n, coef, p, centro, y);
+    i += bajarPorGrupos<V, 1> (e + i, o + i, n - i, coef, p, centro, y + i);
+    bajarPorGrupos<simd::Escalar, 1> (e + i, o + i, n - i, coef, p, centro, y + i);
 }
 
 // pares[k] = x[2k], impares[k] = x[2k + 1], for k in [0, n).

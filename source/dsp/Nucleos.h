@@ -5,7 +5,7 @@
 // floats elsewhere); a wider set is offered only when the processor reports it.
 
 #include "PrimerOrden.h"
-#include "TerminacionTramo.h"
+#include "TerminacionEntradas.h"
 
 #include <vector>
 
@@ -40,7 +40,7 @@ struct Funciones
     void (*seguirObjetivo) (const float* e, const float* h, float* g, int n, float minimo, float maximo,
                             const primerorden::Tabla& t, double& distancia, float& anterior) noexcept;
     void (*escalones) (float* valores, int n, float desde, float paso, int primero) noexcept;
-    float (*terminar) (const terminacion::Tramo& tramo) noexcept;
+    float (*terminar) (const terminacion::Entradas& entradas) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

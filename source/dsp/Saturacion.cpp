@@ -56,12 +56,12 @@ void Saturacion::saturar (const nucleos::Funciones& k, float* const* alto, int c
     // the character ramp crosses the middle, so whole runs share one kernel.
     for (int desde = 0; desde < muestras;)
     {
-        const bool primerTramo = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
+        const bool primerSegmento = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
         int hasta = desde + 1;
-        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerTramo)
+        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerSegmento)
             ++hasta;
 
-        const auto curva = primerTramo ? k.saturarSuaveCalido : k.saturarCalidoClip;
+        const auto curva = primerSegmento ? k.saturarSuaveCalido : k.saturarCalidoClip;
         const auto m = (size_t) (desde * factor);
         for (int ch = 0; ch < canales; ++ch)
             curva (alto[ch] + m, driveAlto.data() + m, caracterAlto.data() + m, (hasta - desde) * factor);

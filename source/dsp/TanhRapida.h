@@ -156,12 +156,12 @@ FERVOX_EN_LINEA void porVectores (float* s, int n, F f) noexcept
 // s[m] = segment (s[m] * g[m], t[m]) for m in [0, n): drive and blend
 // change sample by sample (a ramp); one segment for the run. The tail is
 // padded as in porVectores, with its drive and blend.
-template <typename V, typename Tramo>
+template <typename V, typename Segmento>
 void saturar (float* s, const float* g, const float* t, int n) noexcept
 {
     int m = 0;
     for (; m + V::ancho <= n; m += V::ancho)
-        Tramo::curva (V::cargar (s + m) * V::cargar (g + m), Tramo::pesos (V::cargar (t + m))).guardar (s + m);
+        Segmento::curva (V::cargar (s + m) * V::cargar (g + m), Segmento::pesos (V::cargar (t + m))).guardar (s + m);
     if (m < n)
     {
         float cola[3][V::ancho] = {};
@@ -172,7 +172,8 @@ void saturar (float* s, const float* g, const float* t, int n) noexcept
             cola[1][k] = g[m + k];
             cola[2][k] = t[m + k];
         }
-        Tramo::curva (V::cargar (cola[0]) * V::cargar (cola[1]), Tramo::pesos (V::cargar (cola[2]))).guardar (cola[0]);
+        Segmento::curva (V::cargar (cola[0]) * V::cargar (cola[1]), Segmento::pesos (V::cargar (cola[2])))
+            .guardar (cola[0]);
         for (int k = 0; k < resto; ++k)
             s[m + k] = cola[0][k];
     }
@@ -180,12 +181,12 @@ void saturar (float* s, const float* g, const float* t, int n) noexcept
 
 // The same with drive and blend held for the whole run: the weights are
 // worked out once, with the same arithmetic, so the result is identical.
-template <typename V, typename Tramo>
+template <typename V, typename Segmento>
 void saturarFijo (float* s, int n, float g, float t) noexcept
 {
     const V drive = V::todos (g);
-    const auto pesos = Tramo::pesos (V::todos (t));
-    porVectores<V> (s, n, [drive, pesos] (V x) { return Tramo::curva (x * drive, pesos); });
+    const auto pesos = Segmento::pesos (V::todos (t));
+    porVectores<V> (s, n, [drive, pesos] (V x) { return Segmento::curva (x * drive, pesos); });
 }
 
 // x[m] = tanh (x[m]) for m in [0, n).

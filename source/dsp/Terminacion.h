@@ -6,7 +6,7 @@
 // the meters show, so no stage reads the block twice for it.
 
 #include "PrimerOrden.h"
-#include "TerminacionTramo.h"
+#include "TerminacionEntradas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,17 +211,17 @@ struct Acabado
 };
 
 template <typename V, bool conSeco, bool conGanancia>
-float terminarCon (const Tramo& tramo) noexcept
+float terminarCon (const Entradas& e) noexcept
 {
     // The fields in locals, which the compiler keeps in registers: read
     // through the reference, every store could alias them.
-    float* const humedo = tramo.humedo;
-    const float* const seco = tramo.seco;
-    const float* const humedad = tramo.humedad;
-    const float* const compensacion = tramo.compensacion;
-    float* const u = tramo.diferencias;
-    const int n = tramo.n;
-    auto& memoria = *tramo.memoria;
+    float* const humedo = e.humedo;
+    const float* const seco = e.seco;
+    const float* const humedad = e.humedad;
+    const float* const compensacion = e.compensacion;
+    float* const u = e.diferencias;
+    const int n = e.n;
+    auto& memoria = *e.memoria;
 
     // The same operations, in the same order, for vectors and single floats.
     const auto mezcla = [=] (auto cargar, int i)
@@ -255,15 +255,15 @@ float terminarCon (const Tramo& tramo) noexcept
     }
     memoria.entrada = previo;
 
-    const auto acabado = primerorden::recorrerCon<V> (
-        u, n, *tramo.dc, memoria.salida, Acabado<V, conGanancia> { humedo, tramo.ganancia, tramo.caida, tramo.techo });
+    const auto acabado = primerorden::recorrerCon<V> (u, n, *e.dc, memoria.salida,
+                                                      Acabado<V, conGanancia> { humedo, e.ganancia, e.caida, e.techo });
     return std::max (mayor (acabado.pico), acabado.picoCola);
 }
 
 // The parallel mix x = humedo * humedad * compensacion + seco * (1 - humedad), then the DC
 // blocker y[i] = c y[i - 1] + x[i] - x[i - 1], the output gain and, with
 // techo, the 0 dBFS ceiling, written over humedo. The blocker's memory is
-// the tramo's; the mixed differences go to its room for n samples. Returns
+// the inputs'; the mixed differences go to their room for n samples. Returns
 // the output's peak, each sample's magnitude weighted by caida[i], as limpiar's.
 // Two passes: the mixed differences, then the recursion with everything after
 // it applied to each vector as it comes out.
@@ -273,18 +273,18 @@ float terminarCon (const Tramo& tramo) noexcept
 // the full expression gives with humedad = 1 and a gain of 1, whose extra
 // terms are exact zeros and ones.
 template <typename V>
-float terminar (const Tramo& tramo) noexcept
+float terminar (const Entradas& e) noexcept
 {
-    if (tramo.n <= 0)
+    if (e.n <= 0)
         return 0.0f;
-    const bool conSeco = tramo.mezcla == Mezcla::paralela;
-    const bool conGanancia = tramo.salida == Salida::conGanancia;
+    const bool conSeco = e.mezcla == Mezcla::paralela;
+    const bool conGanancia = e.salida == Salida::conGanancia;
     if (conSeco && conGanancia)
-        return terminarCon<V, true, true> (tramo);
+        return terminarCon<V, true, true> (e);
     if (conSeco)
-        return terminarCon<V, true, false> (tramo);
+        return terminarCon<V, true, false> (e);
     if (conGanancia)
-        return terminarCon<V, false, true> (tramo);
-    return terminarCon<V, false, false> (tramo);
+        return terminarCon<V, false, true> (e);
+    return terminarCon<V, false, false> (e);
 }
 } // namespace fervox::terminacion

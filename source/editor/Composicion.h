@@ -147,9 +147,9 @@ inline void sobreFila (const std::uint8_t* capa, std::uint8_t* fila, int n)
         fila[i] = (std::uint8_t) sobre (capa[i], capa[i | 3], fila[i]);
 }
 
-// Pixels [desde, hasta) of a row. Four at a time each write 16 bytes of which 12 are
+// A run of pixels [desde, hasta) of a row. Four at a time each write 16 bytes of which 12 are
 // theirs; the next four overwrite the rest, so that is done only while the row goes on.
-inline void tramo (const Fila& f, int desde, int hasta, bool conViva)
+inline void racha (const Fila& f, int desde, int hasta, bool conViva)
 {
     int x = desde;
 #if defined(__SSE2__)
@@ -243,7 +243,7 @@ inline void componer (const juce::Image& boceto, const juce::Image& estatica, co
             const int desde = t;
             while (t < teselas && conViva (t) == tinta)
                 ++t;
-            tramo (fila, desde * ladoTesela, std::min (d.width, t * ladoTesela), tinta);
+            racha (fila, desde * ladoTesela, std::min (d.width, t * ladoTesela), tinta);
         }
     }
 }

@@ -2,8 +2,8 @@
 // into the processor's own parameters, stereo audio, host bypass, latency and
 // the meters as output ports. No state of its own: the host keeps the ports.
 
-#include "Funciones.h"
 #include "InstanciaLv2.h"
+#include "Prestaciones.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
@@ -22,10 +22,10 @@ constexpr int bloquePorOmision = 4096;
 constexpr int bloqueMayor = 16384;
 
 // The host's longest block, if its options tell it.
-int bloqueDelAnfitrion (const LV2_Feature* const* funciones)
+int bloqueDelAnfitrion (const LV2_Feature* const* prestaciones)
 {
     for (const char* clave : { LV2_BUF_SIZE__maxBlockLength, LV2_BUF_SIZE__nominalBlockLength })
-        if (const auto v = opcion<std::int32_t> (funciones, clave, LV2_ATOM__Int); v.has_value() && *v > 0)
+        if (const auto v = opcion<std::int32_t> (prestaciones, clave, LV2_ATOM__Int); v.has_value() && *v > 0)
             return std::min (*v, bloqueMayor);
     return bloquePorOmision;
 }
@@ -36,9 +36,9 @@ bool mismoValor (float a, float b) noexcept
 }
 } // namespace
 
-InstanciaLv2::InstanciaLv2 (double f, const LV2_Feature* const* funciones)
+InstanciaLv2::InstanciaLv2 (double f, const LV2_Feature* const* prestaciones)
     : frecuencia (f)
-    , bloqueMaximo (bloqueDelAnfitrion (funciones))
+    , bloqueMaximo (bloqueDelAnfitrion (prestaciones))
 {
     atomosDelGestor.soltar(); // the window system has its own connection now
     for (auto* p : proc.getParameters())
@@ -129,8 +129,8 @@ InstanciaLv2& de (LV2_Handle h)
 
 const LV2_Descriptor descriptor {
     JucePlugin_LV2URI,
-    [] (const LV2_Descriptor*, double frecuencia, const char*, const LV2_Feature* const* funciones) -> LV2_Handle
-    { return new (std::nothrow) InstanciaLv2 (frecuencia, funciones); },
+    [] (const LV2_Descriptor*, double frecuencia, const char*, const LV2_Feature* const* prestaciones) -> LV2_Handle
+    { return new (std::nothrow) InstanciaLv2 (frecuencia, prestaciones); },
     [] (LV2_Handle h, std::uint32_t puerto, void* datos) { de (h).conectar (puerto, datos); },
     [] (LV2_Handle h) { de (h).activar(); },
     [] (LV2_Handle h, std::uint32_t muestras) { de (h).ejecutar (muestras); },

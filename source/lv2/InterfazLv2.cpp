@@ -5,8 +5,8 @@
 // back through port_event. While a window is open, the host's UI thread runs
 // the framework's messages from the idle callback.
 
-#include "Funciones.h"
 #include "InstanciaLv2.h"
+#include "Prestaciones.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
@@ -20,13 +20,15 @@ namespace fervox::lv2
 namespace
 {
 // The display scale the host offers through the options, or 1.
-float escalaDelAnfitrion (const LV2_Feature* const* funciones)
+float escalaDelAnfitrion (const LV2_Feature* const* prestaciones)
 {
-    const auto v = opcion<float> (funciones, LV2_UI__scaleFactor, LV2_ATOM__Float);
+    const auto v = opcion<float> (prestaciones, LV2_UI__scaleFactor, LV2_ATOM__Float);
     return v.has_value() && *v >= 0.5f && *v <= 8.0f ? *v : 1.0f;
 }
 
-struct Anfitrion
+// What the host gives the window to reach it: writing a port, resizing, and
+// telling the start and end of a gesture.
+struct LlamadasDelAnfitrion
 {
     LV2UI_Write_Function escribir;
     LV2UI_Controller controlador;
@@ -37,7 +39,7 @@ struct Anfitrion
 class VentanaLv2 : public juce::Component, private juce::AudioProcessorParameter::Listener
 {
 public:
-    VentanaLv2 (InstanciaLv2& i, const Anfitrion& a, void* padre, float escala)
+    VentanaLv2 (InstanciaLv2& i, const LlamadasDelAnfitrion& a, void* padre, float escala)
         : instancia (i)
         , anfitrion (a)
         , editor (i.procesador().createEditorIfNeeded())
@@ -115,7 +117,7 @@ private:
     }
 
     InstanciaLv2& instancia;
-    const Anfitrion anfitrion;
+    const LlamadasDelAnfitrion anfitrion;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::vector<bool> tocando = std::vector<bool> ((size_t) instancia.numParametros()); // gestures under way
     bool aplicandoDelAnfitrion = false;
@@ -131,20 +133,21 @@ struct Interfaz
 };
 
 LV2UI_Handle instanciar (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function escribir,
-                         LV2UI_Controller controlador, LV2UI_Widget* widget, const LV2_Feature* const* funciones)
+                         LV2UI_Controller controlador, LV2UI_Widget* widget, const LV2_Feature* const* prestaciones)
 {
-    auto* instancia = static_cast<InstanciaLv2*> (const_cast<void*> (funcion (funciones, LV2_INSTANCE_ACCESS_URI)));
-    auto* padre = const_cast<void*> (funcion (funciones, LV2_UI__parent));
+    auto* instancia =
+        static_cast<InstanciaLv2*> (const_cast<void*> (prestacion (prestaciones, LV2_INSTANCE_ACCESS_URI)));
+    auto* padre = const_cast<void*> (prestacion (prestaciones, LV2_UI__parent));
     // One window per instance: the processor has one editor at a time.
     if (instancia == nullptr || padre == nullptr || escribir == nullptr || widget == nullptr ||
         instancia->procesador().getActiveEditor() != nullptr)
         return nullptr;
 
     auto interfaz = std::make_unique<Interfaz>();
-    const Anfitrion anfitrion { escribir, controlador,
-                                static_cast<const LV2UI_Resize*> (funcion (funciones, LV2_UI__resize)),
-                                static_cast<const LV2UI_Touch*> (funcion (funciones, LV2_UI__touch)) };
-    interfaz->ventana = std::make_unique<VentanaLv2> (*instancia, anfitrion, padre, escalaDelAnfitrion (funciones));
+    const LlamadasDelAnfitrion anfitrion { escribir, controlador,
+                                           static_cast<const LV2UI_Resize*> (prestacion (prestaciones, LV2_UI__resize)),
+                                           static_cast<const LV2UI_Touch*> (prestacion (prestaciones, LV2_UI__touch)) };
+    interfaz->ventana = std::make_unique<VentanaLv2> (*instancia, anfitrion, padre, escalaDelAnfitrion (prestaciones));
     if (!interfaz->ventana->valida())
         return nullptr;
     *widget = interfaz->ventana->getWindowHandle();

@@ -272,21 +272,21 @@ TEST (Nucleos, MixAndFinishMatchTheSampleBySampleStageAcrossBlocks)
                 {
                     // What a short path does not read stays null.
                     float* h = humedo.data() + i;
-                    fervox::terminacion::Tramo tramo;
-                    tramo.humedo = h;
-                    tramo.n = bloque;
-                    tramo.mezcla = camino.todoHumedo ? Mezcla::todoHumeda : Mezcla::paralela;
-                    tramo.seco = camino.todoHumedo ? nullptr : seco.data() + i;
-                    tramo.humedad = camino.todoHumedo ? nullptr : humedad.data() + i;
-                    tramo.compensacion = comp.data() + i;
-                    tramo.salida = camino.gananciaUnidad ? Salida::unidad : Salida::conGanancia;
-                    tramo.ganancia = camino.gananciaUnidad ? nullptr : g.data() + i;
-                    tramo.techo = techo;
-                    tramo.caida = caida.data() + i;
-                    tramo.diferencias = u.data();
-                    tramo.dc = &tabla;
-                    tramo.memoria = &memoria;
-                    const float pico = k->terminar (tramo);
+                    fervox::terminacion::Entradas entradas;
+                    entradas.humedo = h;
+                    entradas.n = bloque;
+                    entradas.mezcla = camino.todoHumedo ? Mezcla::todoHumeda : Mezcla::paralela;
+                    entradas.seco = camino.todoHumedo ? nullptr : seco.data() + i;
+                    entradas.humedad = camino.todoHumedo ? nullptr : humedad.data() + i;
+                    entradas.compensacion = comp.data() + i;
+                    entradas.salida = camino.gananciaUnidad ? Salida::unidad : Salida::conGanancia;
+                    entradas.ganancia = camino.gananciaUnidad ? nullptr : g.data() + i;
+                    entradas.techo = techo;
+                    entradas.caida = caida.data() + i;
+                    entradas.diferencias = u.data();
+                    entradas.dc = &tabla;
+                    entradas.memoria = &memoria;
+                    const float pico = k->terminar (entradas);
                     float picoEsperado = 0.0f;
                     for (int j = 0; j < bloque; ++j)
                     {
@@ -316,30 +316,30 @@ TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
             auto completo = ruido (n, 4), corto = completo;
             std::vector<float> u ((size_t) n);
             fervox::terminacion::MemoriaDc memoria1 { 0.1f, -0.2 }, memoria2 = memoria1;
-            fervox::terminacion::Tramo tramo;
-            tramo.humedo = completo.data();
-            tramo.n = n;
-            tramo.mezcla = Mezcla::paralela;
-            tramo.seco = seco.data();
-            tramo.humedad = unos.data();
-            tramo.compensacion = comp.data();
-            tramo.salida = Salida::conGanancia;
-            tramo.ganancia = unos.data();
-            tramo.techo = techo;
-            tramo.caida = unos.data();
-            tramo.diferencias = u.data();
-            tramo.dc = &tabla;
-            tramo.memoria = &memoria1;
-            k->terminar (tramo);
+            fervox::terminacion::Entradas entradas;
+            entradas.humedo = completo.data();
+            entradas.n = n;
+            entradas.mezcla = Mezcla::paralela;
+            entradas.seco = seco.data();
+            entradas.humedad = unos.data();
+            entradas.compensacion = comp.data();
+            entradas.salida = Salida::conGanancia;
+            entradas.ganancia = unos.data();
+            entradas.techo = techo;
+            entradas.caida = unos.data();
+            entradas.diferencias = u.data();
+            entradas.dc = &tabla;
+            entradas.memoria = &memoria1;
+            k->terminar (entradas);
 
             // The short paths, with what they do not read null.
-            tramo.humedo = corto.data();
-            tramo.mezcla = Mezcla::todoHumeda;
-            tramo.seco = tramo.humedad = nullptr;
-            tramo.salida = Salida::unidad;
-            tramo.ganancia = nullptr;
-            tramo.memoria = &memoria2;
-            k->terminar (tramo);
+            entradas.humedo = corto.data();
+            entradas.mezcla = Mezcla::todoHumeda;
+            entradas.seco = entradas.humedad = nullptr;
+            entradas.salida = Salida::unidad;
+            entradas.ganancia = nullptr;
+            entradas.memoria = &memoria2;
+            k->terminar (entradas);
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ (corto[(size_t) i], completo[(size_t) i]) << i;
             EXPECT_EQ (memoria1.entrada, memoria2.entrada);

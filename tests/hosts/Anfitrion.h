@@ -3,7 +3,7 @@
 // What the host tests share: the parameter table a host sees, and running
 // audio through a hosted instance in blocks.
 
-#include "processor/Anfitrion.h"
+#include "conduccion/Conduccion.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,7 +1,7 @@
 #include "Render.h"
 
 #include "Mp3.h"
-#include "processor/Anfitrion.h"
+#include "conduccion/Conduccion.h"
 
 #include <algorithm>
 #include <cmath>

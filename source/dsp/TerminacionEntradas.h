@@ -1,7 +1,7 @@
 #pragma once
 
-// What the finishing kernel (terminacion::terminar, see Terminacion.h) reads
-// and writes for one channel's slice, by name.
+// The inputs of the finishing kernel (terminacion::terminar, see
+// Terminacion.h): what it reads and writes for one channel's slice, by name.
 
 #include "PrimerOrden.h"
 
@@ -29,7 +29,7 @@ enum class Salida
     conGanancia, // y ganancia
 };
 
-struct Tramo
+struct Entradas
 {
     float* humedo = nullptr; // the processed signal in, the finished one out
     int n = 0;
