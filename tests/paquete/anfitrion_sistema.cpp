@@ -4,7 +4,7 @@
 // run. Run it with HOME pointing at an empty folder, so that no per-user copy
 // can stand in for the installed one.
 
-#include "processor/Anfitrion.h"
+#include "conduccion/Conduccion.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
