@@ -9,9 +9,9 @@ if(APPLE OR FERVOX_SANITIZADO OR NOT FERVOX_BUILD_TOOLS)
 endif()
 
 set(FERVOX_PAQUETE "fervox-808")
-set(FERVOX_MANTENEDOR "Tremalith Studios <packages@${FERVOX_WEB_HOST}>"
+set(FERVOX_MANTENEDOR "${FERVOX_FABRICANTE} <packages@${FERVOX_WEB_HOST}>"
     CACHE STRING "The package's maintainer, as 'Name <address>'")
-get_target_property(fervoxProducto Fervox808 JUCE_PRODUCT_NAME)
+set(fervoxProducto "${FERVOX_PRODUCTO}")
 
 set(fervoxFuentes "${CMAKE_CURRENT_SOURCE_DIR}/paquete")
 set(fervoxGenerados "${CMAKE_CURRENT_BINARY_DIR}/paquete")
@@ -111,7 +111,7 @@ install(CODE [[
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME "${FERVOX_PAQUETE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_VENDOR "Tremalith Studios")
+set(CPACK_PACKAGE_VENDOR "${FERVOX_FABRICANTE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY "${fervoxGenerados}")
