@@ -3,6 +3,7 @@
 
 #include "Banco.h"
 #include "BancoEditor.h"
+#include "editor/GeometriaMandos.h"
 #include "editor/Vocabulario.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 namespace
 {
 namespace id = fervox::idParam;
+namespace geometria = fervox::geometria;
+using namespace fervox; // the control zones of Vocabulario.h
 
 class VentanaTest : public ::testing::Test
 {
@@ -42,12 +45,12 @@ TEST_F (VentanaTest, TheProcessorOpensAFixedWindowWithItsChildrenInPlace)
     const Hijo esperados[] = {
         // The embedded 847 x 288 logo at a height of 72 is 211.75 wide, rounded up at its right edge.
         { &SondaEditor::enlace (*editor), { 30, 16, 212, 72 } },
-        { &SondaEditor::drive (*editor).slider, { 318, 130, 264, 264 } },
-        { &SondaEditor::caracter (*editor).slider, { 58, 146, 82, 82 } },
-        { &SondaEditor::mezcla (*editor).slider, { 634, 140, 78, 78 } },
-        { &SondaEditor::salida (*editor).slider, { 758, 140, 78, 78 } },
-        { &SondaEditor::compensar (*editor), { 622, 26, 136, 40 } },
-        { &SondaEditor::techo (*editor), { 762, 26, 116, 40 } },
+        { &SondaEditor::drive (*editor).slider, mandoDriveZona },
+        { &SondaEditor::caracter (*editor).slider, mandoCaracterZona },
+        { &SondaEditor::mezcla (*editor).slider, mandoMezclaZona },
+        { &SondaEditor::salida (*editor).slider, mandoSalidaZona },
+        { &SondaEditor::compensar (*editor), botonCompensarZona },
+        { &SondaEditor::techo (*editor), botonTechoZona },
     };
 
     // Back to front, then the tooltip window, hidden until a tip is up.
@@ -76,8 +79,8 @@ TEST_F (VentanaTest, KnobsAreTurnedWithoutTextBoxesAndOnlyDriveIsTheHero)
         const auto& s = m->slider;
         EXPECT_EQ (s.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (s.getTextBoxPosition(), juce::Slider::NoTextBox);
-        EXPECT_FLOAT_EQ (s.getRotaryParameters().startAngleRadians, juce::MathConstants<float>::pi * 1.25f);
-        EXPECT_FLOAT_EQ (s.getRotaryParameters().endAngleRadians, juce::MathConstants<float>::pi * 2.75f);
+        EXPECT_FLOAT_EQ (s.getRotaryParameters().startAngleRadians, geometria::anguloInicio);
+        EXPECT_FLOAT_EQ (s.getRotaryParameters().endAngleRadians, geometria::anguloFin);
         EXPECT_TRUE (s.getRotaryParameters().stopAtEnd);
         EXPECT_EQ (s.getComponentID(), m == mandos[0] ? "heroe" : "");
     }

@@ -5,6 +5,7 @@
 #include "BancoEditor.h"
 #include "editor/CompatJuce.h"
 #include "editor/EstiloFervox.h"
+#include "editor/GeometriaMandos.h"
 #include "editor/Primitivas.h"
 #include "editor/Vocabulario.h"
 
@@ -18,6 +19,12 @@ namespace
 {
 namespace id = fervox::idParam;
 namespace col = fervox::col;
+namespace geometria = fervox::geometria;
+using fervox::botonCompensarZona;
+using fervox::botonTechoZona;
+using fervox::mandoDriveZona;
+using fervox::mandoMezclaZona;
+using fervox::mandoSalidaZona;
 
 const float pi = juce::MathConstants<float>::pi;
 
@@ -87,12 +94,14 @@ protected:
     juce::Image foto() { return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f); }
 };
 
-// The drive knob is 264 wide at (318, 130): R = 131, arc and pointer at radius 107, ticks from 91 in to 85.
+// The drive knob's pointer and arc at their radius, its ticks halfway along theirs, every 5 dB.
 TEST_F (RenderTest, HeroKnobShowsPointerArcAndTicksWhereItsGeometryPutsThem)
 {
-    const juce::Point<float> c (450.0f, 262.0f);
-    const float inicio = 1.25f * pi, fin = 2.75f * pi;
-    auto marca = [&] (int k) { return polar (c, 88.0f, inicio + (float) k / 6.0f * (fin - inicio)); };
+    const auto heroe = geometria::medirHeroe (mandoDriveZona.toFloat());
+    const auto c = heroe.centro;
+    const float radio = heroe.radioArco, radioMarca = (heroe.radioMarcaExterior + heroe.radioMarcaInterior) / 2.0f;
+    const float inicio = geometria::anguloInicio, fin = geometria::anguloFin;
+    auto marca = [&] (int k) { return polar (c, radioMarca, inicio + (float) k / 6.0f * (fin - inicio)); };
 
     struct Caso
     {
@@ -101,17 +110,17 @@ TEST_F (RenderTest, HeroKnobShowsPointerArcAndTicksWhereItsGeometryPutsThem)
         Marca que;
     };
     const Caso casos[] = {
-        { 0.0f, polar (c, 107.0f, inicio), Marca::blanco },    // pointer at the start of the travel
-        { 0.0f, polar (c, 107.0f, 2.0f * pi), Marca::oscuro }, // no value arc at the minimum
-        { 0.0f, polar (c, 107.0f, fin), Marca::oscuro },
+        { 0.0f, polar (c, radio, inicio), Marca::blanco },    // pointer at the start of the travel
+        { 0.0f, polar (c, radio, 2.0f * pi), Marca::oscuro }, // no value arc at the minimum
+        { 0.0f, polar (c, radio, fin), Marca::oscuro },
         { 0.0f, marca (1), Marca::marcaApagada },
-        { 12.0f, polar (c, 107.0f, 1.5f * pi), Marca::amarillo }, // arc up to 12 of 30 dB
-        { 12.0f, polar (c, 107.0f, 2.5f * pi), Marca::oscuro },
+        { 12.0f, polar (c, radio, 1.5f * pi), Marca::amarillo }, // arc up to 12 of 30 dB
+        { 12.0f, polar (c, radio, 2.5f * pi), Marca::oscuro },
         { 12.0f, marca (1), Marca::marcaEncendida }, // 5 dB reached
         { 12.0f, marca (3), Marca::marcaApagada },   // 15 dB not
-        { 30.0f, polar (c, 107.0f, fin), Marca::blanco },
-        { 30.0f, polar (c, 107.0f, inicio), Marca::amarillo },
-        { 30.0f, polar (c, 107.0f, 2.0f * pi), Marca::amarillo },
+        { 30.0f, polar (c, radio, fin), Marca::blanco },
+        { 30.0f, polar (c, radio, inicio), Marca::amarillo },
+        { 30.0f, polar (c, radio, 2.0f * pi), Marca::amarillo },
         { 30.0f, marca (3), Marca::marcaEncendida },
         { 30.0f, marca (5), Marca::marcaEncendida },
     };
@@ -123,11 +132,15 @@ TEST_F (RenderTest, HeroKnobShowsPointerArcAndTicksWhereItsGeometryPutsThem)
     }
 }
 
-// Small knobs are 78 wide: arc radius 31.68, body radius 25.2, pointer dot 16.632 from the centre.
+// Small knobs: the arc at its radius, the pointer dot at its distance from the centre.
 TEST_F (RenderTest, SmallKnobsFillFromTheirOriginAndPointAtTheirValue)
 {
-    const juce::Point<float> mezcla (673.0f, 179.0f), salida (797.0f, 179.0f);
-    const float inicio = 1.25f * pi, fin = 2.75f * pi, arriba = 2.0f * pi;
+    const auto medidasMezcla = geometria::medirPequeno (mandoMezclaZona.toFloat());
+    const auto medidasSalida = geometria::medirPequeno (mandoSalidaZona.toFloat());
+    const auto mezcla = medidasMezcla.centro, salida = medidasSalida.centro;
+    ASSERT_EQ (medidasMezcla.radioArco, medidasSalida.radioArco);
+    const float arco = medidasMezcla.radioArco, punto = medidasMezcla.distanciaPunto;
+    const float inicio = geometria::anguloInicio, fin = geometria::anguloFin, arriba = 2.0f * pi;
     const float cero = inicio + (24.0f / 36.0f) * (fin - inicio); // the output knob's zero point
 
     struct Caso
@@ -138,16 +151,16 @@ TEST_F (RenderTest, SmallKnobsFillFromTheirOriginAndPointAtTheirValue)
         Marca que;
     };
     const Caso casos[] = {
-        { id::mezcla, 100.0f, polar (mezcla, 16.632f, fin), Marca::amarillo },
-        { id::mezcla, 100.0f, polar (mezcla, 16.632f, inicio), Marca::oscuro },
-        { id::mezcla, 100.0f, polar (mezcla, 31.68f, arriba), Marca::tinta },
-        { id::mezcla, 0.0f, polar (mezcla, 16.632f, inicio), Marca::amarillo },
-        { id::mezcla, 0.0f, polar (mezcla, 31.68f, arriba), Marca::sinTinta },
-        { id::salida, 0.0f, polar (salida, 16.632f, cero), Marca::amarillo },
-        { id::salida, 0.0f, polar (salida, 31.68f, arriba), Marca::sinTinta },
-        { id::salida, -12.0f, polar (salida, 31.68f, arriba), Marca::tinta }, // from the value up to zero
-        { id::salida, 6.0f, polar (salida, 31.68f, arriba), Marca::sinTinta },
-        { id::salida, 6.0f, polar (salida, 31.68f, 2.375f * pi), Marca::tinta }, // from zero up to the value
+        { id::mezcla, 100.0f, polar (mezcla, punto, fin), Marca::amarillo },
+        { id::mezcla, 100.0f, polar (mezcla, punto, inicio), Marca::oscuro },
+        { id::mezcla, 100.0f, polar (mezcla, arco, arriba), Marca::tinta },
+        { id::mezcla, 0.0f, polar (mezcla, punto, inicio), Marca::amarillo },
+        { id::mezcla, 0.0f, polar (mezcla, arco, arriba), Marca::sinTinta },
+        { id::salida, 0.0f, polar (salida, punto, cero), Marca::amarillo },
+        { id::salida, 0.0f, polar (salida, arco, arriba), Marca::sinTinta },
+        { id::salida, -12.0f, polar (salida, arco, arriba), Marca::tinta }, // from the value up to zero
+        { id::salida, 6.0f, polar (salida, arco, arriba), Marca::sinTinta },
+        { id::salida, 6.0f, polar (salida, arco, 2.375f * pi), Marca::tinta }, // from zero up to the value
     };
     for (const auto& caso : casos)
     {
@@ -157,22 +170,25 @@ TEST_F (RenderTest, SmallKnobsFillFromTheirOriginAndPointAtTheirValue)
     }
 }
 
-// The switch's light sits 20 px from its left edge on its vertical centre.
+// The switch's light where its geometry puts it, and the pill just inside its left end.
 TEST_F (RenderTest, SwitchesLightUpWhenOn)
 {
     struct Caso
     {
         const char* id;
-        float x; // the switch's left edge in the window
+        juce::Rectangle<int> zona; // the switch in the window
         bool encendido;
     };
-    for (const auto& caso : { Caso { id::compensar, 622.0f, true }, Caso { id::compensar, 622.0f, false },
-                              Caso { id::techo, 762.0f, true }, Caso { id::techo, 762.0f, false } })
+    for (const auto& caso :
+         { Caso { id::compensar, botonCompensarZona, true }, Caso { id::compensar, botonCompensarZona, false },
+           Caso { id::techo, botonTechoZona, true }, Caso { id::techo, botonTechoZona, false } })
     {
         SCOPED_TRACE (juce::String (caso.id) + (caso.encendido ? " on" : " off"));
         banco::fijar (procesador, caso.id, caso.encendido ? 1.0f : 0.0f);
         const auto imagen = foto();
-        const juce::Point<float> luz (caso.x + 20.0f, 46.0f), pastilla (caso.x + 6.0f, 46.0f);
+        const auto esquina = caso.zona.getPosition().toFloat();
+        const auto luz = esquina + geometria::centroLuz ((float) caso.zona.getHeight());
+        const juce::Point<float> pastilla (esquina.x + 6.0f, luz.y);
         if (caso.encendido)
         {
             EXPECT_TRUE (muestra (imagen, luz, Marca::amarillo));
@@ -307,7 +323,7 @@ TEST (Estilo, OnlyTheExactHeroIdGetsTheLargeKnob)
         s.setComponentID (idComponente);
         juce::Image imagen (juce::Image::ARGB, 264, 264, true);
         juce::Graphics g (imagen);
-        estilo.drawRotarySlider (g, 0, 0, 264, 264, 0.0f, 1.25f * pi, 2.75f * pi, s);
+        estilo.drawRotarySlider (g, 0, 0, 264, 264, 0.0f, geometria::anguloInicio, geometria::anguloFin, s);
         return imagen;
     };
     // The hero's dark body fills out to R = 131; the small one's circle is far smaller.

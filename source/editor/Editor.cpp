@@ -1,5 +1,6 @@
 #include "Editor.h"
 
+#include "GeometriaMandos.h"
 #include "Vocabulario.h"
 #include "processor/Parametros.h"
 
@@ -14,10 +15,6 @@ using namespace fervox;
 namespace
 {
 constexpr int frecuenciaTimer = 30;
-
-// Knobs turn through 270 degrees with the gap at the bottom (radians clockwise from twelve).
-const float anguloInicio = juce::MathConstants<float>::pi * 1.25f;
-const float anguloFin = juce::MathConstants<float>::pi * 2.75f;
 
 // The row of character names: four cells 6 px apart spanning the curve screen's width.
 constexpr float yCeldas = 240.0f;
@@ -104,7 +101,7 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
     s.setTooltip (ayudaDe (descripcion));
     s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    s.setRotaryParameters (anguloInicio, anguloFin, true);
+    s.setRotaryParameters (geometria::anguloInicio, geometria::anguloFin, true);
     s.setPopupDisplayEnabled (false, false, nullptr);
 
     if (auto* parametro = procesador.parametros.getParameter (idParametro))

@@ -1,6 +1,7 @@
 #include "EstiloFervox.h"
 
 #include "CompatJuce.h"
+#include "GeometriaMandos.h"
 #include "Primitivas.h"
 #include "Vocabulario.h"
 
@@ -47,14 +48,11 @@ juce::ColourGradient degradadoCirculo (juce::Colour arriba, juce::Colour abajo, 
 }
 
 // The drive knob, measured from its outer radius R.
+// Where each part goes: GeometriaMandos.h.
 namespace heroe
 {
-constexpr float margen = 1.0f;     // R = half the box less this
-constexpr float desdeArco = 24.0f; // track, value arc and pointer sit at R - 24
 constexpr float grosorArco = 10.0f;
 constexpr float brilloArco = 0.75f;
-constexpr float marcaExterior = 40.0f; // ticks run from R - 40 in to R - 46
-constexpr float marcaInterior = 46.0f;
 constexpr float grosorMarca = 2.0f;
 constexpr double pasoMarca = 5.0; // a tick every 5 dB of drive, both ends included
 constexpr int intervalos = (int) ((fervox::param::drive.maximo - fervox::param::drive.minimo) / pasoMarca);
@@ -63,17 +61,10 @@ constexpr float halo = 26.0f;        // pointer diameters
 constexpr float punto = 13.0f;
 } // namespace heroe
 
-// The small knobs, measured from the half-size R of their box less a 3 px margin.
+// The small knobs (their parts' places: GeometriaMandos.h).
 namespace pequeno
 {
-constexpr float margen = 6.0f;
-constexpr float grosorMinimo = 3.0f;
-constexpr float grosorRelativo = 0.12f; // stroke width t as a part of R
-constexpr float cuerpoEnTrazos = 1.5f;  // the body stops 1.5 t inside the arc
-constexpr float minimoArco = 0.01f;     // radians between value and origin before an arc shows
-constexpr float puntoMinimo = 2.2f;
-constexpr float puntoRelativo = 0.13f;  // pointer radius as a part of the body radius
-constexpr float puntoDistancia = 0.66f; // pointer centre as a part of the body radius
+constexpr float minimoArco = 0.01f; // radians between value and origin before an arc shows
 const juce::Colour cuerpoArriba { 0xFF2A2A2E };
 } // namespace pequeno
 
@@ -90,11 +81,10 @@ constexpr int vertical = 6;
 constexpr float esquina = 5.0f;
 } // namespace ayuda
 
-// The switch: a pill inset by 2, its light 20 px from the left, the text after it.
+// The switch (its pill and light: GeometriaMandos.h), the text after the light.
 namespace interruptor
 {
-constexpr float margen = 2.0f;
-constexpr float xLuz = 20.0f;
+using geometria::interruptor::margen;
 constexpr float halo = 12.0f;
 constexpr float luz = 7.0f;
 constexpr float textoIzq = 28.0f;
@@ -202,9 +192,10 @@ void EstiloFervox::dibujarHeroe (juce::Graphics& g, juce::Rectangle<float> caja,
                                  float inicio, float fin, double valor) const
 {
     using namespace heroe;
-    const auto c = caja.getCentre();
-    const float R = std::min (caja.getWidth(), caja.getHeight()) / 2.0f - margen;
-    const float radioArco = R - desdeArco;
+    const auto medidas = geometria::medirHeroe (caja);
+    const auto c = medidas.centro;
+    const float R = medidas.R;
+    const float radioArco = medidas.radioArco;
 
     // Body and rim.
     g.setGradientFill (degradadoCirculo (col::oscuro2, col::oscuro, c, R));
@@ -222,9 +213,9 @@ void EstiloFervox::dibujarHeroe (juce::Graphics& g, juce::Rectangle<float> caja,
         const float a = inicio + ((float) k / (float) intervalos) * (fin - inicio);
         const bool encendida = valor + 0.01 >= fervox::param::drive.minimo + pasoMarca * k;
         g.setColour (blancoAlfa (encendida ? 115 : 41));
-        g.drawLine (
-            { c.getPointOnCircumference (R - marcaExterior, a), c.getPointOnCircumference (R - marcaInterior, a) },
-            grosorMarca);
+        g.drawLine ({ c.getPointOnCircumference (medidas.radioMarcaExterior, a),
+                      c.getPointOnCircumference (medidas.radioMarcaInterior, a) },
+                    grosorMarca);
     }
 
     if (posicion > minimoArco)
@@ -261,11 +252,10 @@ void EstiloFervox::dibujarPequeno (juce::Graphics& g, juce::Rectangle<float> caj
                                    float fin, juce::Range<double> rango) const
 {
     using namespace pequeno;
-    const auto c = caja.getCentre();
-    const float R =
-        std::min (std::max (0.0f, caja.getWidth() - margen), std::max (0.0f, caja.getHeight() - margen)) / 2.0f;
-    const float t = std::max (grosorMinimo, grosorRelativo * R);
-    const float r = R - t;
+    const auto medidas = geometria::medirPequeno (caja);
+    const auto c = medidas.centro;
+    const float t = medidas.grosor;
+    const float r = medidas.radioArco;
 
     g.setColour (col::tinta.withAlpha ((juce::uint8) 0x1A));
     g.strokePath (arco (c, r, inicio, fin), trazoRedondo (t));
@@ -282,7 +272,7 @@ void EstiloFervox::dibujarPequeno (juce::Graphics& g, juce::Rectangle<float> caj
     }
 
     // Body with its drop shadow, gradient and faint rim.
-    const float b = r - cuerpoEnTrazos * t;
+    const float b = medidas.radioCuerpo;
     juce::Path cuerpo;
     cuerpo.addEllipse (circulo (c, b));
     sombraDeTrazado (g, { juce::Colours::black.withAlpha ((juce::uint8) 0x4C), 12, { 0, 5 } }, cuerpo,
@@ -293,8 +283,7 @@ void EstiloFervox::dibujarPequeno (juce::Graphics& g, juce::Rectangle<float> caj
     g.drawEllipse (circulo (c, b).reduced (0.5f), 1.0f);
 
     g.setColour (col::amarillo);
-    g.fillEllipse (
-        circulo (c.getPointOnCircumference (puntoDistancia * b, angulo), std::max (puntoMinimo, puntoRelativo * b)));
+    g.fillEllipse (circulo (c.getPointOnCircumference (medidas.distanciaPunto, angulo), medidas.radioPunto));
 }
 
 void EstiloFervox::drawToggleButton (juce::Graphics& g, juce::ToggleButton& boton, bool highlighted, bool)
@@ -303,7 +292,7 @@ void EstiloFervox::drawToggleButton (juce::Graphics& g, juce::ToggleButton& boto
     const float w = std::max (0.0f, (float) boton.getWidth() - 2.0f * margen);
     const float h = std::max (0.0f, (float) boton.getHeight() - 2.0f * margen);
     const juce::Rectangle<float> pastilla (margen, margen, w, h);
-    const juce::Point<float> centroLuz (xLuz, margen + h / 2.0f);
+    const auto centroLuz = geometria::centroLuz ((float) boton.getHeight());
 
     if (boton.getToggleState())
     {
