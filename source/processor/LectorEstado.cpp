@@ -34,6 +34,78 @@ std::pair<std::uint32_t, size_t> caracterEn (std::string_view t, size_t i)
     return { codigo, largo };
 }
 
+char en (std::string_view t, size_t k)
+{
+    return k < t.size() ? t[k] : '\0';
+}
+
+char minuscula (std::string_view t, size_t k) // of a letter
+{
+    return (char) (en (t, k) | 0x20);
+}
+
+// Where the text starts after its white space: what iswspace takes as such,
+// character by character, as for the framework.
+size_t saltarEspacios (std::string_view t)
+{
+    size_t i = 0;
+    while (i < t.size())
+    {
+        const auto [codigo, largo] = caracterEn (t, i);
+        if (std::iswspace ((std::wint_t) codigo) == 0)
+            break;
+        i += largo;
+    }
+    return i;
+}
+
+// A value's digits as the framework keeps them, written out for one
+// correctly rounded conversion, as they are there.
+struct Cifras
+{
+    char texto[32]; // sign, 18 digits, point, "e-", 3 digits
+    size_t n = 0;
+    int significativas = 0;
+    std::int64_t exponente = 0;
+    bool cerosIniciales = false;
+};
+
+// The digits and point from t[i] on, leaving i past them. The framework keeps
+// the first 18 significant digits (17 and one to round on); those of the
+// integer part beyond them raise the exponent, those of the fraction beyond
+// them are dropped. Zeros before the first other digit of the integer part
+// are no significant digits; zeros of the fraction are.
+Cifras leerCifras (std::string_view t, size_t& i, bool negativo)
+{
+    constexpr int significativasMaximas = 18;
+    Cifras m;
+    if (negativo)
+        m.texto[m.n++] = '-';
+    bool punto = false;
+    for (;; ++i)
+    {
+        const char c = en (t, i);
+        if (c == '.' && !punto)
+        {
+            punto = true;
+            m.texto[m.n++] = '.';
+            continue;
+        }
+        if (!esDigito (c))
+            break;
+        if (m.significativas >= significativasMaximas)
+            m.exponente += punto ? 0 : 1;
+        else if (!punto && m.significativas == 0 && c == '0')
+            m.cerosIniciales = true;
+        else
+        {
+            m.texto[m.n++] = c;
+            ++m.significativas;
+        }
+    }
+    return m;
+}
+
 // `digitos` (an exponent's, leading zeros and all) as the exponent the value is read with.
 std::int64_t exponenteAcotado (std::string_view digitos)
 {
@@ -42,6 +114,35 @@ std::int64_t exponenteAcotado (std::string_view digitos)
     for (const char c : digitos)
         e = std::min (e * 10 + (c - '0'), maximo);
     return e;
+}
+
+// The exponent written after the 'e' at t[desde - 1]: its sign and digits.
+std::int64_t exponenteEscrito (std::string_view t, size_t desde)
+{
+    const bool menos = en (t, desde) == '-';
+    if (menos || en (t, desde) == '+')
+        ++desde;
+    auto hasta = desde;
+    while (esDigito (en (t, hasta)))
+        ++hasta;
+    const auto leido = exponenteAcotado (t.substr (std::min (desde, t.size()), hasta - desde));
+    return menos ? -leido : leido;
+}
+
+// Appends the exponent as the framework writes it, as three characters, the
+// hundreds first as a char: past 999, which only the extra digits of an
+// integer part can reach with no exponent in the text, that character is
+// seldom a digit, and the number then ends before the exponent.
+void escribirExponente (Cifras& m)
+{
+    m.texto[m.n++] = 'e';
+    if (m.exponente < 0)
+        m.texto[m.n++] = '-';
+    auto e = (int) (m.exponente < 0 ? -m.exponente : m.exponente);
+    m.texto[m.n++] = (char) ('0' + (char) (e / 100));
+    e %= 100;
+    m.texto[m.n++] = (char) ('0' + e / 10);
+    m.texto[m.n++] = (char) ('0' + e % 10);
 }
 } // namespace
 
@@ -68,102 +169,37 @@ std::unique_ptr<juce::XmlElement> leer (const void* datos, int tamano)
 double leerValor (std::string_view t)
 {
     constexpr auto infinito = std::numeric_limits<double>::infinity();
-    const auto en = [t] (size_t k) { return k < t.size() ? t[k] : '\0'; };
-    const auto minuscula = [&en] (size_t k) { return (char) (en (k) | 0x20); }; // of a letter
-
-    // White space is what iswspace takes as such, character by character, as for the framework.
-    size_t i = 0;
-    while (i < t.size())
-    {
-        const auto [codigo, largo] = caracterEn (t, i);
-        if (std::iswspace ((std::wint_t) codigo) == 0)
-            break;
-        i += largo;
-    }
-    const bool negativo = en (i) == '-';
-    if (negativo || en (i) == '+')
+    size_t i = saltarEspacios (t);
+    const bool negativo = en (t, i) == '-';
+    if (negativo || en (t, i) == '+')
         ++i;
-    if (minuscula (i) == 'n') // "nan", or no number
+    if (minuscula (t, i) == 'n') // "nan", or no number
         return 0.0;
-    if (minuscula (i) == 'i')
-        return minuscula (i + 1) == 'n' && minuscula (i + 2) == 'f' ? (negativo ? -infinito : infinito) : 0.0;
+    if (minuscula (t, i) == 'i')
+        return minuscula (t, i + 1) == 'n' && minuscula (t, i + 2) == 'f' ? (negativo ? -infinito : infinito) : 0.0;
 
-    // The framework keeps the first 18 significant digits (17 and one to round
-    // on); those of the integer part beyond them raise the exponent, those of
-    // the fraction beyond them are dropped. Zeros before the first other digit
-    // of the integer part are no significant digits; zeros of the fraction are.
-    // The digits go to one correctly rounded conversion, as they do there.
-    constexpr int significativasMaximas = 18;
-    char numero[32]; // sign, 18 digits, point, "e-", 3 digits
-    size_t n = 0;
-    if (negativo)
-        numero[n++] = '-';
-    int significativas = 0;
-    std::int64_t exponente = 0;
-    bool punto = false, cerosIniciales = false;
-    for (;; ++i)
-    {
-        const char c = en (i);
-        if (c == '.' && !punto)
-        {
-            punto = true;
-            numero[n++] = '.';
-            continue;
-        }
-        if (!esDigito (c))
-            break;
-        if (significativas >= significativasMaximas)
-            exponente += punto ? 0 : 1;
-        else if (!punto && significativas == 0 && c == '0')
-            cerosIniciales = true;
-        else
-        {
-            numero[n++] = c;
-            ++significativas;
-        }
-    }
-    if (significativas == 0 && !cerosIniciales)
+    auto m = leerCifras (t, i, negativo);
+    if (m.significativas == 0 && !m.cerosIniciales)
         return 0.0;
 
-    bool escribirExponente = exponente > 0;
-    if (minuscula (i) == 'e')
+    bool conExponente = m.exponente > 0;
+    if (minuscula (t, i) == 'e')
     {
-        escribirExponente = true;
-        auto desde = i + 1;
-        const bool menos = en (desde) == '-';
-        if (menos || en (desde) == '+')
-            ++desde;
-        auto hasta = desde;
-        while (esDigito (en (hasta)))
-            ++hasta;
-        const auto leido = exponenteAcotado (t.substr (std::min (desde, t.size()), hasta - desde));
-        exponente += menos ? -leido : leido;
-        if (exponente < std::numeric_limits<double>::min_exponent10 - 1)
+        conExponente = true;
+        m.exponente += exponenteEscrito (t, i + 1);
+        if (m.exponente < std::numeric_limits<double>::min_exponent10 - 1)
             return negativo ? -0.0 : 0.0;
-        if (exponente > std::numeric_limits<double>::max_exponent10 + 1)
+        if (m.exponente > std::numeric_limits<double>::max_exponent10 + 1)
             return negativo ? -infinito : infinito;
     }
-    // The framework writes the exponent as three characters, the hundreds
-    // first as a char: past 999, which only the extra digits of an integer
-    // part can reach with no exponent in the text, that character is seldom a
-    // digit, and the number then ends before the exponent.
-    if (escribirExponente)
-    {
-        numero[n++] = 'e';
-        if (exponente < 0)
-            numero[n++] = '-';
-        auto e = (int) (exponente < 0 ? -exponente : exponente);
-        numero[n++] = (char) ('0' + (char) (e / 100));
-        e %= 100;
-        numero[n++] = (char) ('0' + e / 10);
-        numero[n++] = (char) ('0' + e % 10);
-    }
+    if (conExponente)
+        escribirExponente (m);
 
     // Text with no digit to convert ("0", "-0.", "0e5" in the framework's
     // writing) reads as 0; a value beyond a double's range as infinity or 0.
     double valor = 0.0;
-    if (std::from_chars (numero, numero + n, valor).ec == std::errc::result_out_of_range)
-        valor = exponente > 0 ? (negativo ? -infinito : infinito) : (negativo ? -0.0 : 0.0);
+    if (std::from_chars (m.texto, m.texto + m.n, valor).ec == std::errc::result_out_of_range)
+        valor = m.exponente > 0 ? (negativo ? -infinito : infinito) : (negativo ? -0.0 : 0.0);
     return valor;
 }
 
