@@ -142,6 +142,38 @@ std::string entradaDelManual (const std::string& manual, const std::string& nomb
     return manual.substr (desde, hasta - desde);
 }
 
+// What the completion offers for each option's value, by option: the words
+// (none for a number or a file), and whether it completes file names.
+struct Brazos
+{
+    std::map<std::string, std::set<std::string>> valores;
+    std::map<std::string, bool> archivos;
+};
+
+Brazos brazosDelCompletado (const std::string& completado)
+{
+    Brazos r;
+    const std::regex brazo (R"(\n\s*(-[-a-z |]*)\)\n((?:(?!;;)[\s\S])*);;)");
+    for (std::sregex_iterator b (completado.begin(), completado.end(), brazo), fin; b != fin; ++b)
+    {
+        std::smatch w;
+        const auto cuerpo = (*b)[2].str();
+        std::set<std::string> palabras;
+        if (std::regex_search (cuerpo, w, std::regex ("compgen -W '([^']*)'")))
+        {
+            std::istringstream p (w[1].str());
+            palabras = { std::istream_iterator<std::string> (p), {} };
+        }
+        std::istringstream opciones (std::regex_replace ((*b)[1].str(), std::regex ("\\|"), " "));
+        for (std::istream_iterator<std::string> o (opciones), fin2; o != fin2; ++o)
+        {
+            r.valores[*o] = palabras;
+            r.archivos[*o] = cuerpo.find ("_filedir") != std::string::npos;
+        }
+    }
+    return r;
+}
+
 // Every option the parser takes, and its words, in the built program's help,
 // the manual page and the shell completion the build writes, and no option
 // there that the parser does not take.
@@ -175,26 +207,7 @@ TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
     EXPECT_EQ (completado.find ('@'), std::string::npos) << "a template mark is left";
     EXPECT_EQ (manual.find ('@'), std::string::npos) << "a template mark is left";
 
-    std::map<std::string, std::set<std::string>> valoresCompletados; // by option; empty: a number or a file
-    std::map<std::string, bool> completaArchivos;
-    const std::regex brazo (R"(\n\s*(-[-a-z |]*)\)\n((?:(?!;;)[\s\S])*);;)");
-    for (std::sregex_iterator b (completado.begin(), completado.end(), brazo), fin; b != fin; ++b)
-    {
-        std::smatch w;
-        const auto cuerpo = (*b)[2].str();
-        std::set<std::string> palabras;
-        if (std::regex_search (cuerpo, w, std::regex ("compgen -W '([^']*)'")))
-        {
-            std::istringstream p (w[1].str());
-            palabras = { std::istream_iterator<std::string> (p), {} };
-        }
-        std::istringstream opciones (std::regex_replace ((*b)[1].str(), std::regex ("\\|"), " "));
-        for (std::istream_iterator<std::string> o (opciones), fin2; o != fin2; ++o)
-        {
-            valoresCompletados[*o] = palabras;
-            completaArchivos[*o] = cuerpo.find ("_filedir") != std::string::npos;
-        }
-    }
+    auto [valoresCompletados, completaArchivos] = brazosDelCompletado (completado);
 
     for (const auto& o : render::tablaOpciones())
     {
