@@ -33,7 +33,7 @@ protected:
 TEST_F (VentanaTest, TheProcessorOpensAFixedWindowWithItsChildrenInPlace)
 {
     ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 900, 480));
+    EXPECT_EQ (editor->getBounds(), lienzo.toNearestInt());
     EXPECT_FALSE (editor->isResizable());
     EXPECT_TRUE (editor->isOpaque());
 

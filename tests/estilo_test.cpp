@@ -278,7 +278,7 @@ TEST (Estilo, TooltipsDrawTheEmbeddedFaceInThePalettesColours)
     const float porDefecto = fervox::compat::anchoTexto (juce::Font (13.0f, juce::Font::bold), texto);
     ASSERT_GT (std::abs (propio - porDefecto), 20.0f); // the two faces are told apart
 
-    const juce::Rectangle<int> pantalla { 0, 0, 900, 480 };
+    const auto pantalla = fervox::lienzo.toNearestInt();
     const auto caja = estilo.getTooltipBounds (texto, { 100, 100 }, pantalla);
     EXPECT_NEAR ((float) caja.getWidth(), propio + 14.0f, 2.0f);
     EXPECT_EQ (caja.getTopLeft(), juce::Point<int> (124, 106)); // right of and below the pointer
