@@ -8,7 +8,7 @@ arbol="$(cd "${1:-$(dirname "$0")/..}" && pwd)"
 cd "$arbol"
 
 echo "## Lines per folder (C++, CMake, shell, Python; tracked files)"
-for carpeta in source/processor source/dsp source/editor source/lv2 source/au tools tests bench fuzz scripts; do
+for carpeta in source/processor source/conduccion source/dsp source/editor source/lv2 source/au tools tests bench fuzz scripts; do
     [ -d "$carpeta" ] || continue
     lineas=$(git ls-files -- "$carpeta" | grep -E '\.(cpp|h|cmake|sh|py|bash)$|CMakeLists\.txt$' |
         xargs -r cat | wc -l)
