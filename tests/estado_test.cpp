@@ -234,6 +234,14 @@ TEST (Estado, ValuesAreReadAsTheFrameworkReadsTheirText)
     // included, "nan" aside. Texts are made of the pieces a number has, with
     // the framework's quirks at their edges: 18 significant digits, zeros of
     // the fraction counted as such, the exponent's bounds, a long integer part.
+    // The reference is the framework's reader as it reads on Linux and
+    // elsewhere; under mingw the framework parses doubles its own other way
+    // (it says so: the last digit may be wrong), which takes "0e310" for 0
+    // where the others say infinity. leerValor reads the same everywhere, so
+    // that a project reopens alike on every system, and is held to the first.
+#if JUCE_MINGW
+    GTEST_SKIP() << "the framework reads numbers another way under mingw";
+#endif
     const auto comoElMarco = [] (const std::string& texto)
     {
         const auto v = juce::String::fromUTF8 (texto.data(), (int) texto.size()).getDoubleValue();

@@ -190,8 +190,10 @@ TEST (Opciones, HelpManualPageAndCompletionNameWhatTheParserTakes)
     // The program's own help, as a user reads it.
     const auto programa = prueba::ejecutar (FERVOX_RENDER, juce::File::getCurrentWorkingDirectory(), { "--help" });
     ASSERT_EQ (programa.estado, 0);
-    EXPECT_EQ (programa.salida, ayuda);
-    EXPECT_EQ (nombresEn (programa.salida, std::regex (R"((^|\n|[ ,\[])(--?[a-z][-a-z]*|--(?=  )))"), 2), nombres);
+    // (Windows writes each line end of a console's text as CR LF.)
+    const auto salida = std::regex_replace (programa.salida, std::regex ("\r\n"), "\n");
+    EXPECT_EQ (salida, ayuda);
+    EXPECT_EQ (nombresEn (salida, std::regex (R"((^|\n|[ ,\[])(--?[a-z][-a-z]*|--(?=  )))"), 2), nombres);
 
     // The manual page writes options as roff (\-\-state\-in); "--name" stands for any.
     auto enElManual = nombresEn (manual, std::regex (R"((^|[\s\["(])((\\-){1,2}[a-z](\\-|[a-z])*|\\-\\-(?=\s)))"), 2);
