@@ -123,12 +123,7 @@ std::string textoRoff (const std::string& texto, std::string& error)
 // The value's name as the manual page writes it: "dB", "file", "on|off".
 std::string valorRoff (const std::string& valor)
 {
-    if (valor == "DB")
-        return "dB";
-    std::string v;
-    for (char c : valor)
-        v += (char) std::tolower ((unsigned char) c);
-    return v;
+    return valor == "DB" ? "dB" : minusculas (valor);
 }
 
 // ".TP" and the option's line: bold names, then the value in italics (a name

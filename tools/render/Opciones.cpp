@@ -11,14 +11,15 @@
 
 namespace render
 {
-namespace
-{
 std::string minusculas (std::string s)
 {
     for (auto& c : s)
         c = (char) std::tolower ((unsigned char) c);
     return s;
 }
+
+namespace
+{
 
 // The whole text must be a finite number: "18", "-3", "2.5", "1e1".
 std::optional<float> numero (const std::string& texto)

@@ -49,6 +49,9 @@ struct Analisis
 
 Analisis analizar (const std::vector<std::string>& argumentos);
 
+// A text with its ASCII letters in lower case.
+std::string minusculas (std::string s);
+
 // The character buttons' values by name ("suave", "cálido"/"calido", "duro", "clip"), in any case.
 std::optional<float> valorDeCaracter (const std::string& nombre);
 
