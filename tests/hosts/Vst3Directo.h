@@ -168,18 +168,16 @@ public:
     sb::tresult procesar (std::vector<std::vector<float>>& senal, int desde, int n, Cambios* cambios = nullptr,
                           Cambios* informados = nullptr)
     {
-        prepararLlamada (senal, desde, n, cambios, informados);
-        const auto r = procesador->process (datos);
-        recogerSalida (senal, desde, n);
-        return r;
+        return procesarDentro (
+            senal, desde, n, cambios, [] (auto&& llamada) { llamada(); }, informados);
     }
 
     // The same, with the call alone inside `envolver` (to count in it).
     template <typename Envolver>
     sb::tresult procesarDentro (std::vector<std::vector<float>>& senal, int desde, int n, Cambios* cambios,
-                                Envolver&& envolver)
+                                Envolver&& envolver, Cambios* informados = nullptr)
     {
-        prepararLlamada (senal, desde, n, cambios, nullptr);
+        prepararLlamada (senal, desde, n, cambios, informados);
         sb::tresult r = sb::kResultFalse;
         envolver ([&] { r = procesador->process (datos); });
         recogerSalida (senal, desde, n);
