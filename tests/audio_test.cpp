@@ -164,7 +164,7 @@ TEST (Audio, DriveRampIsLinearInGainOverThirtyMilliseconds)
 
     // The gain acts between the up- and down-sampling filters, so a change of
     // it reaches the output after the down-sampling half of the latency only:
-    // 19.5 + 4.25 host samples of the two stages and 1.5 of the fractional
+    // 19.5 + 4.25 host samples of the two stages and 1.5 of the top-rate
     // delay. Holding each step for the four oversampled samples of its host
     // sample centres the staircase 1.5 oversampled samples (0.375) later.
     constexpr double retardo = 19.5 + 4.25 + 1.5 + 0.375;
@@ -216,10 +216,12 @@ TEST (Audio, CompensationMatchesLevelsWithinItsLimits)
         EXPECT_NEAR (p.compensacionDb.load(), c.esperadaDb, c.tolerancia);
 
         // Silence holds the last value instead of pumping: both levels fade
-        // together, so the target stays where the signal left it.
+        // together, so the target stays where the signal left it. (The
+        // filters' ringing at the end of the tone, in the processed level
+        // only, moves it by about a thousandth of a dB.)
         const float antes = p.compensacionDb.load();
         banco::asentar (p, 2, 512, 48000);
-        EXPECT_NEAR (p.compensacionDb.load(), antes, 1e-3f);
+        EXPECT_NEAR (p.compensacionDb.load(), antes, 2e-3f);
     }
 }
 

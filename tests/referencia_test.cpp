@@ -11,6 +11,7 @@
 // to about -121 dB at 96 kHz, so the test would measure two walks, not ours.
 
 #include "Banco.h"
+#include "MarcoAlineado.h"
 #include "dsp/CurvaCaracter.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,11 @@ class Referencia
 {
 public:
     Referencia (int canales, double fs, int bloque, Ajuste inicial)
-        : os ((size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true)
+        : marco (canales, bloque)
         , coef (banco::coefDc (fs))
         , xPrevia ((size_t) canales, 0.0f)
         , yPrevia ((size_t) canales, 0.0)
     {
-        os.initProcessing ((size_t) bloque);
         drive.reset (fs, 0.03);
         caracter.reset (fs, 0.03);
         drive.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (inicial.drive));
@@ -51,7 +51,7 @@ public:
         drive.setTargetValue (juce::Decibels::decibelsToGain (a.drive));
         caracter.setTargetValue (a.caracter / 100.0f);
         juce::dsp::AudioBlock<float> bloque (buffer);
-        auto alto = os.processSamplesUp (bloque);
+        auto alto = marco.os.processSamplesUp (bloque);
         for (size_t i = 0; i < bloque.getNumSamples(); ++i)
         {
             const float g = drive.getNextValue(), c = caracter.getNextValue();
@@ -62,7 +62,8 @@ public:
                     s = fervox::curvaCaracter (s * g, c);
                 }
         }
-        os.processSamplesDown (bloque);
+        marco.retrasar (alto);
+        marco.os.processSamplesDown (bloque);
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
@@ -75,7 +76,7 @@ public:
     }
 
 private:
-    juce::dsp::Oversampling<float> os;
+    MarcoAlineado marco;
     Procesador::Rampa drive, caracter;
     float coef;
     std::vector<float> xPrevia;

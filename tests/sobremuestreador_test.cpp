@@ -1,8 +1,10 @@
-// The project's oversampler against the framework's, which it must reproduce:
-// same filters, gains and fractional delay, so the same samples to within
-// float rounding (-120 dB of full scale) and the same latency. Every kernel set
-// the processor can run here is checked.
+// The project's oversampler against the framework's filters, which it must
+// reproduce: the same samples on the way up, and on the way down the same
+// samples as the framework's filters fed the curve's output through a plain
+// delay that makes the whole latency, to within float rounding (-120 dB of
+// full scale). Every kernel set the processor can run here is checked.
 
+#include "MarcoAlineado.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Sobremuestreador.h"
 #include "dsp/TapsMediaBanda.h"
@@ -68,8 +70,8 @@ struct Diferencias
 
 // Runs both oversamplers over `total` samples in blocks cycling through
 // `bloques`, returning the largest difference at 4x and at the host rate.
-Diferencias comparar (fervox::Sobremuestreador& propio, juce::dsp::Oversampling<float>& marco, const Senal& senal,
-                      double fs, int canales, const std::vector<int>& bloques, int total)
+Diferencias comparar (fervox::Sobremuestreador& propio, MarcoAlineado& marco, const Senal& senal, double fs,
+                      int canales, const std::vector<int>& bloques, int total)
 {
     Diferencias d;
     const int maximo = *std::max_element (bloques.begin(), bloques.end());
@@ -86,7 +88,7 @@ Diferencias comparar (fervox::Sobremuestreador& propio, juce::dsp::Oversampling<
         b.makeCopyOf (a, true);
 
         juce::dsp::AudioBlock<float> bloqueMarco (b);
-        auto altoMarco = marco.processSamplesUp (bloqueMarco);
+        auto altoMarco = marco.os.processSamplesUp (bloqueMarco);
         float* const* altoPropio = propio.subir (a.getArrayOfReadPointers(), n);
         for (int ch = 0; ch < canales; ++ch)
             for (int m = 0; m < 4 * n; ++m)
@@ -96,7 +98,8 @@ Diferencias comparar (fervox::Sobremuestreador& propio, juce::dsp::Oversampling<
                 x = doblar (x);
                 altoPropio[ch][m] = doblar (altoPropio[ch][m]);
             }
-        marco.processSamplesDown (bloqueMarco);
+        marco.retrasar (altoMarco);
+        marco.os.processSamplesDown (bloqueMarco);
         propio.bajar (a.getArrayOfWritePointers(), n);
 
         for (int ch = 0; ch < canales; ++ch)
@@ -107,21 +110,23 @@ Diferencias comparar (fervox::Sobremuestreador& propio, juce::dsp::Oversampling<
     return d;
 }
 
-std::unique_ptr<juce::dsp::Oversampling<float>> deReferencia (int canales, int bloque)
+std::unique_ptr<MarcoAlineado> deReferencia (int canales, int bloque)
 {
-    auto os = std::make_unique<juce::dsp::Oversampling<float>> (
-        (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-    os->initProcessing ((size_t) bloque);
-    return os;
+    return std::make_unique<MarcoAlineado> (canales, bloque);
 }
 
-TEST (Sobremuestreador, ReportsTheFrameworksLatencyOfSixtyOneSamples)
+// The latency the framework reports with integer latency asked for, as hosts
+// have always been told it.
+TEST (Sobremuestreador, ReportsTheFrameworksWholeLatencyOfSixtyOneSamples)
 {
     for (const int canales : { 1, 2 })
         for (const int bloque : { 1, 32, 512, 4096 })
         {
             fervox::Sobremuestreador propio (canales, bloque);
-            EXPECT_EQ (propio.getLatencia(), deReferencia (canales, bloque)->getLatencyInSamples());
+            juce::dsp::Oversampling<float> entero (
+                (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+            entero.initProcessing ((size_t) bloque);
+            EXPECT_EQ (propio.getLatencia(), entero.getLatencyInSamples());
             EXPECT_EQ (propio.getLatencia(), 61.0f);
             EXPECT_EQ (propio.getNumCanales(), canales);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // y[i] = c y[i - 1] + u[i], the recursion behind the DC blocker and the
-// fractional delay, a vector of outputs at a time for any vector type of
+// compensation's level and gain followers, a vector of outputs at a time for any vector type of
 // Simd.h. Sample by sample, every output waits a whole multiply-add for the
 // one before. Over a vector of W outputs,
 //     y[i + k] = sum over j <= k of c^(k - j) u[i + j]  +  c^(k + 1) y[i - 1],

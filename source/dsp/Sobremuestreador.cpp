@@ -27,10 +27,17 @@ void disenar (Filtro& f, const tapsmediabanda::Diseno& diseno, float ganancia)
     f.centro = ganancia * h[2 * f.p - 1];
 }
 
-int orden (int p)
+// A linear-phase filter of N taps delays by (N - 1) / 2 samples at its rate;
+// the first stage runs at 2x, the second at 4x. What the latency asks beyond
+// the four is the top-rate delay.
+constexpr int retardo (const tapsmediabanda::Diseno& d)
 {
-    return 4 * p - 2;
+    return (d.numero - 1) / 2;
 }
+constexpr int retrasoAlto = Sobremuestreador::latencia * Sobremuestreador::factor -
+                            (2 * (retardo (tapsmediabanda::subida1) + retardo (tapsmediabanda::bajada1)) +
+                             retardo (tapsmediabanda::subida2) + retardo (tapsmediabanda::bajada2));
+static_assert (retrasoAlto >= 0, "the filters must fit inside the latency");
 } // namespace
 
 Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const nucleos::Funciones& nucleos)
@@ -42,29 +49,13 @@ Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const n
     disenar (subida2, tapsmediabanda::subida2, 2.0f);
     disenar (bajada2, tapsmediabanda::bajada2, 1.0f);
 
-    // The stages are linear phase: half their orders, at their rates. The
-    // fractional remainder is made whole by a first-order Thiran all-pass of
-    // delay d in [0.618, 1.618), where it is flattest.
-    const float etapa1 = (float) (orden (subida1.p) + orden (bajada1.p)) * 0.5f;
-    const float etapa2 = (float) (orden (subida2.p) + orden (bajada2.p)) * 0.5f;
-    const float filtros = etapa1 / 2.0f + etapa2 / 4.0f;
-    float d = 1.0f - (filtros - std::floor (filtros));
-    if (d == 1.0f)
-        d = 0.0f;
-    else if (d < 0.618f)
-        d += 1.0f;
-    conRetrasoFraccional = d > 0.0f;
-    alfaThiran = (1.0f - d) / (1.0f + d);
-    tablaThiran = primerorden::Tabla::para (-(double) alfaThiran);
-    latencia = filtros + d;
-
     const auto m = (size_t) maximo;
     canales.resize ((size_t) std::max (1, numCanales));
     for (auto& c : canales)
     {
         c.entrada1.assign ((size_t) subida1.historia() + m, 0.0f);
         c.entrada2.assign ((size_t) subida2.historia() + 2 * m, 0.0f);
-        c.alto.assign (4 * m, 0.0f);
+        c.alto.assign ((size_t) retrasoAlto + 4 * m, 0.0f);
         c.pares2.assign ((size_t) bajada2.historia() + 2 * m, 0.0f);
         c.impares2.assign ((size_t) bajada2.p + 2 * m, 0.0f);
         c.medio.assign (2 * m, 0.0f);
@@ -72,8 +63,7 @@ Sobremuestreador::Sobremuestreador (int numCanales, int muestrasMaximas, const n
         c.impares1.assign ((size_t) bajada1.p + m, 0.0f);
     }
     for (auto& c : canales)
-        punterosAlto.push_back (c.alto.data());
-    impulsoThiran.assign (m, 0.0f);
+        punterosAlto.push_back (c.alto.data() + retrasoAlto);
 }
 
 void Sobremuestreador::reiniciar() noexcept
@@ -82,8 +72,6 @@ void Sobremuestreador::reiniciar() noexcept
     {
         for (auto* v : { &c.entrada1, &c.entrada2, &c.alto, &c.pares2, &c.impares2, &c.medio, &c.pares1, &c.impares1 })
             std::fill (v->begin(), v->end(), 0.0f);
-        c.thiranEntrada = 0.0f;
-        c.thiranSalida = 0.0;
     }
 }
 
@@ -104,7 +92,8 @@ float* const* Sobremuestreador::subir (const float* const* entrada, int n) noexc
         // The first stage writes straight behind the second stage's history.
         k.subir (c.entrada1.data(), n, subida1.pares.data(), subida1.p, subida1.centro,
                  c.entrada2.data() + subida2.historia());
-        k.subir (c.entrada2.data(), 2 * n, subida2.pares.data(), subida2.p, subida2.centro, c.alto.data());
+        k.subir (c.entrada2.data(), 2 * n, subida2.pares.data(), subida2.p, subida2.centro,
+                 c.alto.data() + retrasoAlto);
 
         retirarHistoria (c.entrada1, subida1.historia(), n);
         retirarHistoria (c.entrada2, subida2.historia(), 2 * n);
@@ -118,38 +107,19 @@ void Sobremuestreador::bajar (float* const* salida, int n) noexcept
     for (size_t ch = 0; ch < canales.size(); ++ch)
     {
         auto& c = canales[ch];
+        // The way down starts `retrasoAlto` samples back: the delay's history
+        // and the block's first samples, the rest kept for the next block.
         k.separar (c.alto.data(), 2 * n, c.pares2.data() + bajada2.historia(), c.impares2.data() + bajada2.p);
         k.bajar (c.pares2.data(), c.impares2.data(), 2 * n, bajada2.pares.data(), bajada2.p, bajada2.centro,
                  c.medio.data());
         k.separar (c.medio.data(), n, c.pares1.data() + bajada1.historia(), c.impares1.data() + bajada1.p);
         k.bajar (c.pares1.data(), c.impares1.data(), n, bajada1.pares.data(), bajada1.p, bajada1.centro, salida[ch]);
 
+        retirarHistoria (c.alto, retrasoAlto, 4 * n);
         retirarHistoria (c.pares2, bajada2.historia(), 2 * n);
         retirarHistoria (c.impares2, bajada2.p, 2 * n);
         retirarHistoria (c.pares1, bajada1.historia(), n);
         retirarHistoria (c.impares1, bajada1.p, n);
-    }
-    if (conRetrasoFraccional)
-        retrasoFraccional (salida, n);
-}
-
-// y[i] = x[i - 1] + a (x[i] - y[i - 1]), which is the first-order recursion
-// y[i] = -a y[i - 1] + (a x[i] + x[i - 1]).
-void Sobremuestreador::retrasoFraccional (float* const* salida, int n) noexcept
-{
-    const float a = alfaThiran;
-    float* u = impulsoThiran.data();
-    for (size_t ch = 0; ch < canales.size(); ++ch)
-    {
-        auto& c = canales[ch];
-        float* s = salida[ch];
-        if (n <= 0)
-            continue;
-        u[0] = a * s[0] + c.thiranEntrada;
-        for (int i = 1; i < n; ++i)
-            u[i] = a * s[i] + s[i - 1];
-        c.thiranEntrada = s[n - 1];
-        k.primerOrden (u, s, n, tablaThiran, c.thiranSalida);
     }
 }
 } // namespace fervox

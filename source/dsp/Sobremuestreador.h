@@ -7,22 +7,27 @@
 namespace fervox
 {
 // 4x up- and down-sampling through two 2x stages of half-band equiripple FIR
-// filters, with the framework's own filter design, gains and fractional delay:
-// it computes what juce::dsp::Oversampling<float> (channels, 2,
-// filterHalfBandFIREquiripple, true, true) computes, with a latency of 61 host
-// samples, at a fraction of the cost (polyphase, linear history buffers,
-// vector kernels; see MediaBanda.h).
+// filters, with the framework's own filter design and gains: the filters of
+// juce::dsp::Oversampling<float> (channels, 2, filterHalfBandFIREquiripple,
+// true, false), at a fraction of the cost (polyphase, linear history buffers,
+// vector kernels; see MediaBanda.h). The filters delay by 59.5 host samples;
+// a plain delay at the top rate makes that the whole `latencia`, so the path
+// stays linear phase and a plain delay line lines the dry signal up with it
+// at every frequency.
 //
 // Everything is sized at construction; subir and bajar allocate nothing.
 class Sobremuestreador
 {
 public:
     static constexpr int factor = 4;
+    // The latency hosts are told, in host samples: the filters' delay rounded
+    // up past the half sample to where it has always been.
+    static constexpr int latencia = 61;
 
     Sobremuestreador (int canales, int muestrasMaximas, const nucleos::Funciones& nucleos = nucleos::mejores());
 
     int getNumCanales() const noexcept { return (int) canales.size(); }
-    float getLatencia() const noexcept { return latencia; }
+    float getLatencia() const noexcept { return (float) latencia; }
 
     // Clears every filter's memory.
     void reiniciar() noexcept;
@@ -45,25 +50,18 @@ private:
         int historia() const noexcept { return 2 * p - 1; }
     };
 
-    // Each channel's linear buffers: history first, then a block's samples.
+    // Each channel's linear buffers: history first, then a block's samples
+    // (`alto` holds the top-rate delay's history).
     struct Canal
     {
         std::vector<float> entrada1, entrada2, alto;
         std::vector<float> pares2, impares2, medio, pares1, impares1;
-        float thiranEntrada = 0.0f;
-        double thiranSalida = 0.0;
     };
 
     void retirarHistoria (std::vector<float>& linea, int historia, int n) noexcept;
-    void retrasoFraccional (float* const* salida, int n) noexcept;
 
     const nucleos::Funciones& k;
     MediaBanda subida1, bajada1, subida2, bajada2;
-    float latencia = 0.0f;
-    float alfaThiran = 0.0f;
-    primerorden::Tabla tablaThiran;
-    std::vector<float> impulsoThiran; // room for one block of the all-pass's input terms
-    bool conRetrasoFraccional = false;
     int maximo = 0;
     std::vector<Canal> canales;
     std::vector<float*> punterosAlto;

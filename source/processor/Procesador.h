@@ -105,8 +105,8 @@ private:
     void publicarPicos (Picos picos) noexcept;
     void publicarTelemetria (Picos picos, bool compensar) noexcept;
 
-    // Computes what juce::dsp::Oversampling with our settings computes, several
-    // times faster (see Sobremuestreador.h).
+    // The framework's oversampling filters, several times faster, made
+    // linear phase at the whole latency (see Sobremuestreador.h).
     std::unique_ptr<fervox::Sobremuestreador> sobremuestreo;
     const fervox::nucleos::Funciones& nucleos;
     // Each prepared channel at the start of a slice: into the host's buffer

@@ -1,6 +1,6 @@
 // The per-sample kernels around the oversampled core against plain sequential
 // references, for every kernel set this processor can run: the first-order
-// recursion (DC blocker, fractional delay), input cleaning, the compensation's
+// recursion (DC blocker, level followers), input cleaning, the compensation's
 // level detectors, ramp steps, and the mix and finish stage.
 
 #include "Ruido.h"
@@ -52,7 +52,7 @@ TEST (Nucleos, FirstOrderRecursionMatchesTheSampleBySampleLoop)
 {
     const CasoRecursion casos[] = {
         { "DC blocker at 44.1 kHz", std::exp (-2.0 * 3.141592653589793 * 8.0 / 44100.0) },
-        { "fractional delay", -0.2360679 },
+        { "negative pole", -0.2360679 },
         { "fast decay", 0.5 },
         { "no memory", 0.0 },
     };
