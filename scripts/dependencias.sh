@@ -22,7 +22,7 @@ construir=(
 # The tests: their frameworks and libraries, a virtual X server and its tools,
 # the LV2 hosts and the DAW the bundles are run in, and what their checks use.
 pruebas=(
-    libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev libxtst-dev lame
+    libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev libxtst-dev lame sox sndfile-programs
     xvfb xauth xdotool imagemagick
     lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy ardour
 )

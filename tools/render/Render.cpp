@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include "Mp3.h"
+#include "WavFlotante.h"
 #include "conduccion/Conduccion.h"
 
 #include <algorithm>
@@ -220,8 +221,12 @@ std::string escribirAudio (const juce::File& destino, const Escritura& escritura
                 escritura.formato == Destino::flac ? static_cast<juce::AudioFormat&> (flac) : wav;
 
             auto prestado = std::make_unique<FlujoPrestado> (static_cast<juce::OutputStream&> (flujo));
+            // The framework's WAV writer leaves out what float WAV requires.
             std::unique_ptr<juce::AudioFormatWriter> escritor (
-                formato.createWriterFor (prestado.get(), frecuencia, (unsigned int) canales, escritura.bits, {}, 0));
+                escritura.formato == Destino::wav && escritura.bits == 32
+                    ? new EscritorWavFlotante (prestado.get(), frecuencia, (unsigned int) canales)
+                    : formato.createWriterFor (prestado.get(), frecuencia, (unsigned int) canales, escritura.bits, {},
+                                               0));
             if (escritor == nullptr)
             {
                 motivo = juce::Result::fail (formato.getFormatName() + " cannot hold " + juce::String (escritura.bits) +

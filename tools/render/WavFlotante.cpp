@@ -1,0 +1,108 @@
+#include "WavFlotante.h"
+
+#include <limits>
+
+namespace render
+{
+namespace
+{
+constexpr int bytesPorMuestra = 4;
+constexpr juce::uint16 formatoFlotante = 3; // WAVE_FORMAT_IEEE_FLOAT
+constexpr int largoDs64 = 28;               // RIFF size, data size, frames (64 bits each), no table
+constexpr int largoFormato = 18;            // the 16 bytes of PCM, then cbSize
+constexpr int largoFact = 4;
+constexpr juce::uint32 sinLargo = std::numeric_limits<juce::uint32>::max(); // "see ds64"
+
+int nombre (const char (&c)[5])
+{
+    return (int) juce::ByteOrder::littleEndianInt (c);
+}
+
+void cabeceraDeTrozo (juce::OutputStream& o, const char (&id)[5], juce::uint32 largo)
+{
+    o.writeInt (nombre (id));
+    o.writeInt ((int) largo);
+}
+} // namespace
+
+EscritorWavFlotante::EscritorWavFlotante (juce::OutputStream* destino, double frecuencia, unsigned int canales)
+    : juce::AudioFormatWriter (destino, "WAV file", frecuencia, canales, 32)
+{
+    usesFloatingPointData = true;
+    inicio = output->getPosition();
+    escribirCabecera();
+}
+
+EscritorWavFlotante::~EscritorWavFlotante()
+{
+    escribirCabecera();
+}
+
+bool EscritorWavFlotante::write (const int** muestras, int numMuestras)
+{
+    if (fallo || numMuestras <= 0)
+        return !fallo;
+    const int valores = numMuestras * (int) numChannels;
+    if (valores > capacidad)
+    {
+        intercalado.realloc ((size_t) valores);
+        capacidad = valores;
+    }
+    // The writer hands float data through int pointers when it uses floats.
+    for (int ch = 0; ch < (int) numChannels; ++ch)
+    {
+        const auto* canal = reinterpret_cast<const float*> (muestras[ch]);
+        for (int i = 0; i < numMuestras; ++i)
+            intercalado[(size_t) (i * (int) numChannels + ch)] =
+                canal != nullptr ? juce::ByteOrder::swapIfBigEndian (canal[i]) : 0.0f;
+    }
+    if (!output->write (intercalado.get(), (size_t) valores * bytesPorMuestra))
+    {
+        fallo = true;
+        return false;
+    }
+    tramas += (juce::uint64) numMuestras;
+    return true;
+}
+
+bool EscritorWavFlotante::flush()
+{
+    const auto hasta = output->getPosition();
+    escribirCabecera();
+    return output->setPosition (hasta);
+}
+
+void EscritorWavFlotante::escribirCabecera()
+{
+    if (!output->setPosition (inicio))
+        return;
+    const auto porTrama = (juce::uint64) numChannels * bytesPorMuestra;
+    const juce::uint64 datos = tramas * porTrama;
+    const juce::uint64 riff = 4 + (8 + largoDs64) + (8 + largoFormato) + (8 + largoFact) + 8 + datos;
+    const bool rf64 = riff > sinLargo;
+
+    cabeceraDeTrozo (*output, rf64 ? "RF64" : "RIFF", rf64 ? sinLargo : (juce::uint32) riff);
+    output->writeInt (nombre ("WAVE"));
+
+    // Reserved room that a reader skips, or the 64-bit sizes.
+    cabeceraDeTrozo (*output, rf64 ? "ds64" : "JUNK", largoDs64);
+    output->writeInt64 (rf64 ? (juce::int64) riff : 0);
+    output->writeInt64 (rf64 ? (juce::int64) datos : 0);
+    output->writeInt64 (rf64 ? (juce::int64) tramas : 0);
+    output->writeInt (0);
+
+    cabeceraDeTrozo (*output, "fmt ", largoFormato);
+    output->writeShort ((short) formatoFlotante);
+    output->writeShort ((short) numChannels);
+    output->writeInt ((int) sampleRate);
+    output->writeInt ((int) ((double) porTrama * sampleRate));
+    output->writeShort ((short) porTrama);
+    output->writeShort ((short) bitsPerSample);
+    output->writeShort (0); // cbSize: no extension
+
+    cabeceraDeTrozo (*output, "fact", largoFact);
+    output->writeInt ((int) (rf64 ? sinLargo : (juce::uint32) tramas));
+
+    cabeceraDeTrozo (*output, "data", rf64 ? sinLargo : (juce::uint32) datos);
+}
+} // namespace render
