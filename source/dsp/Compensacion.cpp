@@ -34,6 +34,22 @@ void Compensacion::preparar (double frecuencia, int muestras)
     rampa.setCurrentAndTargetValue (1.0f);
 }
 
+Compensacion::Memoria Compensacion::memoria() const noexcept
+{
+    return { memoriaDistancia, memoriaEntrada, memoriaHumedo, objetivo, gananciaActual, activaAntes, rampa };
+}
+
+void Compensacion::retomar (const Memoria& m) noexcept
+{
+    memoriaDistancia = m.distancia;
+    memoriaEntrada = m.entrada;
+    memoriaHumedo = m.humedo;
+    objetivo = m.objetivo;
+    gananciaActual = m.ganancia;
+    activaAntes = m.activa;
+    rampa = m.rampa;
+}
+
 void Compensacion::medirEntrada (const nucleos::Funciones& k, const float* x, int n) noexcept
 {
     menorEntrada = k.nivel (x, nivelEntrada.data(), n, alfaNivel, tablaNivel, memoriaEntrada);

@@ -36,6 +36,18 @@ public:
 
     float ganancia() const noexcept { return gananciaActual; }
 
+    // All that the gain and its two levels carry from one sample to the next:
+    // another run at the same rate can take it up and go on from there.
+    struct Memoria
+    {
+        double distancia, entrada, humedo;
+        float objetivo, ganancia;
+        bool activa;
+        Rampa rampa;
+    };
+    Memoria memoria() const noexcept;
+    void retomar (const Memoria& m) noexcept;
+
     // Whether the gain is switched off and has settled on 1, so that a row
     // of it holds 1 throughout.
     bool enReposo() const noexcept { return !activaAntes && !rampa.isSmoothing(); }

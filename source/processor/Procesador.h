@@ -56,6 +56,11 @@ public:
 
     juce::AudioProcessorValueTreeState parametros;
 
+    // The loudness compensation's memory, between blocks: a run over a whole
+    // file can start it where a look at the file's first sound left it.
+    fervox::Compensacion::Memoria memoriaCompensacion() const noexcept { return compensacion.memoria(); }
+    void retomarCompensacion (const fervox::Compensacion::Memoria& m) noexcept { compensacion.retomar (m); }
+
     // Written once per block by the audio thread, polled by the window.
     std::atomic<float> nivelEntrada { 0.0f };   // held input peak, linear
     std::atomic<float> nivelSalida { 0.0f };    // held output peak, linear

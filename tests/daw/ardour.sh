@@ -4,7 +4,8 @@
 #   - Ardour's controls read the defaults when the plug-in is inserted, and the values set once the session
 #     is saved, closed and reopened; Ardour takes 61 samples of latency;
 #   - exports at buffers of 64, 256 and 1024 are fervox-render's files at the same settings within -100 dB
-#     (after Ardour's own transport fade-in, its first 4096 samples), compensation on and off;
+#     (after Ardour's own transport fade-in, its first 4096 samples), compensation on and off; the renders
+#     start live (--fade-in), as a host's instance does, with the compensation climbing from unity;
 #   - a drive lane that steps between two adjacent samples reaches the sound on its sample: exported at
 #     buffers of 64 and 1024, the VST3 is the render at the first value up to the step and at the second
 #     after it, and the two exports agree (LV2 control ports change once per run, so there the step may
@@ -195,7 +196,7 @@ for caso in "${CASOS[@]}" "lane-6 ${LANE_AJUSTES}" "lane-24 ${LANE_AJUSTES/drive
         case ${par%%=*} in compensar | techo) valor=$([ "$valor" = 1 ] && echo on || echo off) ;; esac
         opciones+=("--${par%%=*}" "$valor")
     done
-    "$render" -q "$tmp/senal.wav" -o "$tmp/$nombre.wav" "${opciones[@]}"
+    "$render" -q "$tmp/senal.wav" -o "$tmp/$nombre.wav" "${opciones[@]}" --fade-in
 done
 
 for formato in "${formatos[@]}"; do

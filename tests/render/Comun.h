@@ -3,6 +3,7 @@
 // Shared by the renderer's tests: the processor's own settled output as the
 // reference, signals, and real files in a temporary folder.
 
+#include "Arranque.h"
 #include "Banco.h"
 #include "Render.h"
 
@@ -12,7 +13,8 @@ namespace prueba
 {
 using Ajustes = std::vector<std::pair<std::string, float>>;
 
-// What the processor itself gives once it has settled on silence: the input
+// What the processor itself gives once it has settled on silence, with its
+// compensation started where the look at the first sound leaves it: the input
 // followed by the latency's worth of silence, in blocks of `bloque`, with the
 // latency removed from the front.
 inline banco::Senal referencia (const banco::Senal& entrada, double fs, const Ajustes& ajustes, int bloque = 512)
@@ -23,6 +25,13 @@ inline banco::Senal referencia (const banco::Senal& entrada, double fs, const Aj
     const int canales = (int) entrada.size();
     banco::preparar (p, canales, fs, bloque);
     banco::asentar (p, canales, bloque);
+    render::arrancarCompensacion (p, canales, (juce::int64) entrada[0].size(), bloque,
+                                  [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+                                  {
+                                      for (int ch = 0; ch < canales; ++ch)
+                                          b.copyFrom (ch, 0, entrada[(size_t) ch].data() + desde, n);
+                                      return true;
+                                  });
 
     auto conCola = entrada;
     for (auto& c : conCola)

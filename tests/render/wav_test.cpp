@@ -21,8 +21,8 @@ std::vector<Trozo> trozos (const juce::MemoryBlock& m)
     const auto* b = static_cast<const unsigned char*> (m.getData());
     for (size_t p = 12; p + 8 <= m.getSize();)
     {
-        Trozo t { std::string (reinterpret_cast<const char*> (b + p), 4),
-                  juce::ByteOrder::littleEndianInt (b + p + 4), p + 8 };
+        Trozo t { std::string (reinterpret_cast<const char*> (b + p), 4), juce::ByteOrder::littleEndianInt (b + p + 4),
+                  p + 8 };
         lista.push_back (t);
         p = t.desde + t.largo + (t.largo & 1);
     }
@@ -85,8 +85,8 @@ TEST (Wav, FloatFilesHaveTheFormatsExtensionAndFactChunkAndToolsReadThemWithoutA
     }
 
     // The demo's loop, read back and rendered again at the defaults, is the demo's own render.
-    const auto otra = prueba::ejecutar (FERVOX_RENDER, carpeta.dir,
-                                        { "demo/fervox-demo-entrada.wav", "-o", "otra.wav", "-q" });
+    const auto otra =
+        prueba::ejecutar (FERVOX_RENDER, carpeta.dir, { "demo/fervox-demo-entrada.wav", "-o", "otra.wav", "-q" });
     ASSERT_EQ (otra.estado, 0) << otra.errores;
     juce::MemoryBlock a, b;
     ASSERT_TRUE ((carpeta / "otra.wav").loadFileAsData (a));

@@ -226,9 +226,10 @@ std::vector<Opcion> crearTabla()
                        "start, and the tail at the end, so the output is 61 samples longer than the input.",
                        &Opciones::crudo));
     t.push_back (fila (seccionSalida, "--fade-in", "", Accion::bandera,
-                       "start with the 30 ms fade-in of a live start instead of\nsettled parameters",
-                       "Start with the 30 ms fade-in of a live start instead of with the parameters already "
-                       "settled at their values.",
+                       "start as a host's instance does: the 30 ms fade-in, and\nthe compensation from unity",
+                       "Start as a host's instance does: with the 30 ms fade-in of the parameters, and the loudness "
+                       "compensation climbing from unity over its 50 ms, instead of settled parameters and the "
+                       "compensation already at the level of the first sound.",
                        &Opciones::fundido));
 
     t.push_back (fila (seccionMarcha, "-j, --jobs", "N", Accion::trabajos, "render N files in parallel (default 1)",

@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "Arranque.h"
 #include "Mp3.h"
 #include "WavFlotante.h"
 #include "conduccion/Conduccion.h"
@@ -119,14 +120,16 @@ juce::AudioBuffer<float> procesarBuffer (Procesador& p, const Modo& modo, const 
     Resumen propio;
     auto& r = resumen != nullptr ? *resumen : propio;
     r.frecuencia = frecuencia;
+    const Lector leer = [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+    {
+        for (int ch = 0; ch < canales; ++ch)
+            b.copyFrom (ch, 0, entrada, ch, (int) desde, n);
+        return true;
+    };
+    if (!modo.fundido)
+        arrancarCompensacion (p, canales, entrada.getNumSamples(), modo.bloque, leer);
     procesarFlujo (
-        p, modo, canales, entrada.getNumSamples(),
-        [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
-        {
-            for (int ch = 0; ch < canales; ++ch)
-                b.copyFrom (ch, 0, entrada, ch, (int) desde, n);
-            return true;
-        },
+        p, modo, canales, entrada.getNumSamples(), leer,
         [&] (const juce::AudioBuffer<float>& b, int n)
         {
             for (int ch = 0; ch < canales; ++ch)
@@ -299,6 +302,21 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
     Procesador p;
     aplicarAjustes (p, estado, valores);
     prepararAsentado (p, canales, lector->sampleRate, modo.bloque, modo.fundido);
+    if (!modo.fundido)
+    {
+        // The look at the first sound reads the file from its start with a
+        // reader of its own.
+        bool fallida = false;
+        if (const auto previo = abrir (entrada); previo != nullptr)
+            arrancarCompensacion (p, canales, lector->lengthInSamples, modo.bloque,
+                                  [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+                                  {
+                                      fallida = !previo->read (&b, 0, n, desde, true, true);
+                                      return !fallida;
+                                  });
+        if (fallida)
+            return "cannot read " + entrada.getFullPathName().toStdString() + ": the audio data is damaged";
+    }
 
     bool lecturaFallida = false;
     auto error = escribirAudio (salida, escritura, lector->sampleRate, canales,

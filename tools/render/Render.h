@@ -16,7 +16,7 @@ namespace render
 struct Modo
 {
     bool crudo = false;   // keep the latency at the start and the tail at the end
-    bool fundido = false; // keep the fade-in of a first prepare
+    bool fundido = false; // a live start: the fade-in of a first prepare, the compensation from unity
     int bloque = 512;     // host block size
 };
 
@@ -60,7 +60,9 @@ using Avance = std::function<void (juce::int64 hechas)>;
 bool procesarFlujo (Procesador& p, const Modo& modo, int canales, juce::int64 total, const Lector& leer,
                     const Escritor& escribir, Resumen& resumen, const Avance& avance = {});
 
-// The whole of one in-memory signal, for the demo and the tests.
+// The whole of one in-memory signal, for the demo and the tests. Unless the
+// start is live, the compensation starts at the level of the first sound
+// (see Arranque.h), as it does for files.
 juce::AudioBuffer<float> procesarBuffer (Procesador& p, const Modo& modo, const juce::AudioBuffer<float>& entrada,
                                          double frecuencia, Resumen* resumen = nullptr);
 
@@ -84,7 +86,9 @@ std::string escribirAudio (const juce::File& destino, const Escritura& escritura
                            const Relleno& rellenar);
 std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& datos);
 
-// One file in, one file out. Returns "" or a message for the user.
+// One file in, one file out; unless the start is live, the compensation
+// starts at the level of the file's first sound (see Arranque.h). Returns ""
+// or a message for the user.
 std::string renderizarArchivo (const juce::File& entrada, const juce::File& salida, const Escritura& escritura,
                                const juce::MemoryBlock& estado,
                                const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
