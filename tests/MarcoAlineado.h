@@ -45,4 +45,3 @@ struct MarcoAlineado
     juce::dsp::Oversampling<float> os;
     std::vector<std::vector<float>> historia;
 };
-
