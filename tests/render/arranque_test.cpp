@@ -107,14 +107,15 @@ TEST (Arranque, FirstSoundIsTheFirstSampleTheMetersShow)
         for (int i = desde; i < total; ++i)
             senal.setSample (1, i, c.nivel * (i % 2 == 0 ? 1.0f : -1.0f));
         juce::AudioBuffer<float> hasta (2, 300);
-        const auto primero = render::buscarPrimerSonido (2, total, 512, [&] (juce::AudioBuffer<float>& b,
-                                                                             juce::int64 inicio, int n)
-                                                         {
-                                                             for (int ch = 0; ch < 2; ++ch)
-                                                                 b.copyFrom (ch, 0, senal, ch, (int) inicio, n);
-                                                             return true;
-                                                         },
-                                                         hasta);
+        const auto primero = render::buscarPrimerSonido (
+            2, total, 512,
+            [&] (juce::AudioBuffer<float>& b, juce::int64 inicio, int n)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    b.copyFrom (ch, 0, senal, ch, (int) inicio, n);
+                return true;
+            },
+            hasta);
         EXPECT_EQ (primero, c.posicion);
         for (int i = 0; primero >= 0 && i < hasta.getNumSamples(); ++i)
             ASSERT_EQ (hasta.getSample (1, i), senal.getSample (1, desde + i)) << i;
