@@ -121,7 +121,7 @@ void sobremuestreoPropio (benchmark::State& state)
     const int canales = (int) state.range (0);
     const int bloque = (int) state.range (1);
 
-    fervox::Sobremuestreador os (canales, bloque, conjuntoDe (state, 2));
+    fervox::Sobremuestreador os (canales, bloque, fervox::Sobremuestreador::factorMinimo, conjuntoDe (state, 2));
     juce::AudioBuffer<float> buffer (canales, bloque);
     ruido (buffer);
 
@@ -158,7 +158,7 @@ enum Etapa
 
 void etapa (benchmark::State& state, Etapa etapa)
 {
-    constexpr int bloque = 512, factor = fervox::Sobremuestreador::factor;
+    constexpr int bloque = 512, factor = fervox::Sobremuestreador::factorMinimo;
     const auto& k = conjuntoDe (state, 0);
     juce::AudioBuffer<float> alto (2, bloque * factor), buffer (2, bloque), seco (2, bloque + 61), filas (4, bloque);
     ruido (alto);

@@ -6,13 +6,16 @@
 
 #include "MarcoAlineado.h"
 #include "dsp/Nucleos.h"
+#include "dsp/Saturacion.h"
 #include "dsp/Sobremuestreador.h"
 #include "dsp/TapsMediaBanda.h"
+#include "processor/EntradasCurva.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -122,7 +125,7 @@ TEST (Sobremuestreador, ReportsTheFrameworksWholeLatencyOfSixtyOneSamples)
     for (const int canales : { 1, 2 })
         for (const int bloque : { 1, 32, 512, 4096 })
         {
-            fervox::Sobremuestreador propio (canales, bloque);
+            fervox::Sobremuestreador propio (canales, bloque, 4);
             juce::dsp::Oversampling<float> entero (
                 (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
             entero.initProcessing ((size_t) bloque);
@@ -136,7 +139,8 @@ TEST (Sobremuestreador, ReportsTheFrameworksWholeLatencyOfSixtyOneSamples)
 TEST (Sobremuestreador, StoredTapsAreTheFrameworksDesign)
 {
     namespace t = fervox::tapsmediabanda;
-    for (const auto* diseno : { &t::subida1, &t::bajada1, &t::subida2, &t::bajada2 })
+    for (const auto* diseno :
+         { &t::subida1, &t::bajada1, &t::subida2, &t::bajada2, &t::corta4, &t::corta8, &t::corta16, &t::corta32 })
     {
         SCOPED_TRACE (juce::String (diseno->anchoTransicion) + ", " + juce::String (diseno->atenuacionDb) + " dB");
         const auto coef = juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (
@@ -167,14 +171,14 @@ TEST (Sobremuestreador, MatchesTheFrameworksOversamplerSampleForSample)
                 SCOPED_TRACE (juce::String (nucleos->nombre) + " " + senal.nombre + " " + juce::String (caso.fs) +
                               " Hz, " + juce::String (caso.canales) + " ch");
                 const int maximo = *std::max_element (caso.bloques.begin(), caso.bloques.end());
-                auto propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, maximo, *nucleos);
+                auto propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, maximo, 4, *nucleos);
                 auto marco = deReferencia (caso.canales, maximo);
                 auto d = comparar (*propio, *marco, senal, caso.fs, caso.canales, caso.bloques, 6000);
                 EXPECT_LT (d.alto, tolerancia);
                 EXPECT_LT (d.bajo, tolerancia);
 
                 // Re-preparing for a smaller block: a fresh start on both sides.
-                propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, 64, *nucleos);
+                propio = std::make_unique<fervox::Sobremuestreador> (caso.canales, 64, 4, *nucleos);
                 marco = deReferencia (caso.canales, 64);
                 d = comparar (*propio, *marco, senal, caso.fs, caso.canales, { 64, 9, 31 }, 3000);
                 EXPECT_LT (d.alto, tolerancia);
@@ -187,7 +191,7 @@ TEST (Sobremuestreador, ResetClearsEveryFilterMemory)
     for (const auto* nucleos : fervox::nucleos::comprobables())
     {
         SCOPED_TRACE (nucleos->nombre);
-        fervox::Sobremuestreador propio (2, 128, *nucleos);
+        fervox::Sobremuestreador propio (2, 128, 4, *nucleos);
         auto marco = deReferencia (2, 128);
         comparar (propio, *marco, senales()[0], 48000.0, 2, { 128 }, 1000);
         propio.reiniciar();
@@ -198,4 +202,104 @@ TEST (Sobremuestreador, ResetClearsEveryFilterMemory)
     }
 }
 
+// What every factor does to the audio band and beyond, measured as a
+// listener's tools would. Up to 0.44 of the host rate (where the 4x filters'
+// pass band ends) the path is flat as 4x is; and the curve at its hardest
+// (a 14983 Hz tone at -6 dBFS, drive 30 dB into the clip character) folds
+// less of its harmonics back below 16 kHz at each step up, and at 32x less
+// than -60 dBc of them.
+constexpr int factores[] = { 4, 8, 16, 32 };
+
+// The level, in dB, of the path with nothing between its halves, at `bins`
+// frequencies from 0 to `hasta` of the host rate.
+std::vector<double> respuestaDb (int factor, int bins, double hasta)
+{
+    constexpr int largo = 256;
+    fervox::Sobremuestreador s (1, largo, factor);
+    std::vector<float> x (largo, 0.0f);
+    x[0] = 1.0f;
+    const float* entrada[] = { x.data() };
+    float* salida[] = { x.data() };
+    s.subir (entrada, largo);
+    s.bajar (salida, largo);
+    std::vector<double> db;
+    for (int b = 0; b <= bins; ++b)
+    {
+        std::complex<double> suma = 0.0;
+        for (int i = 0; i < largo; ++i)
+            suma += (double) x[(size_t) i] *
+                    std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hasta * b / bins * i);
+        db.push_back (20.0 * std::log10 (std::abs (suma)));
+    }
+    return db;
+}
+
+TEST (Sobremuestreador, EveryFactorIsFlatAsFourTimesAcrossTheBand)
+{
+    for (const int factor : factores)
+    {
+        SCOPED_TRACE (juce::String (factor) + "x");
+        const auto db = respuestaDb (factor, 440, 0.44);
+        EXPECT_LT (std::abs (*std::min_element (db.begin(), db.end())), 0.011);
+        EXPECT_LT (std::abs (*std::max_element (db.begin(), db.end())), 0.011);
+    }
+}
+
+// The tone through the path with the curve between its halves, then the
+// power below 16 kHz beside the tone's, through a Blackman-Harris window
+// (its side lobes at -92 dB, far below what is measured).
+double plegadoDbc (int factor)
+{
+    constexpr double fs = 44100.0, tono = 14983.0;
+    constexpr int orden = 16, largo = 1 << orden, bloque = 512, antes = 8192;
+    const int total = antes + largo;
+    fervox::Sobremuestreador s (1, bloque, factor);
+    fervox::Saturacion curva;
+    curva.preparar (fs, bloque, 0.03, factor);
+    const auto entradas = fervox::entradasCurva (30.0f, 94.0f);
+    curva.fijarObjetivos (entradas.ganancia, entradas.c);
+    curva.preparar (fs, bloque, 0.03, factor); // the ramps snap to their targets
+
+    std::vector<float> y ((size_t) total);
+    for (int i = 0; i < total; ++i)
+        y[(size_t) i] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * tono * i / fs);
+    for (int desde = 0; desde < total; desde += bloque)
+    {
+        float* canal[] = { y.data() + desde };
+        float* const* alto = s.subir (canal, bloque);
+        curva.saturar (fervox::nucleos::mejores(), alto, 1, bloque);
+        s.bajar (canal, bloque);
+    }
+
+    std::vector<float> espectro ((size_t) (2 * largo), 0.0f);
+    for (int i = 0; i < largo; ++i)
+    {
+        const double a = 2.0 * juce::MathConstants<double>::pi * i / largo;
+        const double ventana =
+            0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
+        espectro[(size_t) i] = (float) (y[(size_t) (antes + i)] * ventana);
+    }
+    juce::dsp::FFT (orden).performFrequencyOnlyForwardTransform (espectro.data(), true);
+    const int binTono = (int) std::lround (tono / fs * largo), binLimite = (int) (16000.0 / fs * largo);
+    double fondo = 0.0, fundamental = 0.0;
+    for (int b = 4; b < binLimite; ++b) // past DC and its window
+    {
+        const double p = (double) espectro[(size_t) b] * espectro[(size_t) b];
+        (std::abs (b - binTono) <= 4 ? fundamental : fondo) += p;
+    }
+    return 10.0 * std::log10 (fondo / fundamental);
+}
+
+TEST (Sobremuestreador, EachFactorFoldsLessOfTheCurvesHarmonicsBack)
+{
+    double anterior = 0.0;
+    for (const int factor : factores)
+    {
+        const double dbc = plegadoDbc (factor);
+        SCOPED_TRACE (juce::String (factor) + "x: " + juce::String (dbc, 1) + " dBc");
+        EXPECT_LT (dbc, anterior - 3.0);
+        anterior = dbc;
+    }
+    EXPECT_LT (anterior, -60.0);
+}
 } // namespace

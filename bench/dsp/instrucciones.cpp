@@ -44,7 +44,7 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    fervox::Sobremuestreador sobremuestreo (canales, bloque, *k);
+    fervox::Sobremuestreador sobremuestreo (canales, bloque, fervox::Sobremuestreador::factorMinimo, *k);
     fervox::Compensacion compensacion;
     compensacion.preparar (frecuencia, bloque);
     constexpr double pi = 3.141592653589793;
@@ -85,7 +85,7 @@ int main (int argc, char** argv)
         compensacion.medirEntrada (*k, seco[0].data(), bloque);
         float* const* alto = sobremuestreo.subir (punteros.data(), bloque);
         for (int ch = 0; ch < canales; ++ch)
-            k->saturarCalidoClipFijo (alto[ch], bloque * fervox::Sobremuestreador::factor, drive, t);
+            k->saturarCalidoClipFijo (alto[ch], bloque * fervox::Sobremuestreador::factorMinimo, drive, t);
         sobremuestreo.bajar (punteros.data(), bloque);
         compensacion.medirHumedo (*k, punteros[0], bloque);
         compensacion.seguir (*k, true, ganancias.data(), bloque);

@@ -1,16 +1,12 @@
 #include "Saturacion.h"
 
-#include "Sobremuestreador.h"
+#include <algorithm>
 
 namespace fervox
 {
-namespace
+void Saturacion::preparar (double frecuencia, int muestras, double segundosRampa, int factorAlto)
 {
-constexpr int factor = Sobremuestreador::factor;
-}
-
-void Saturacion::preparar (double frecuencia, int muestras, double segundosRampa)
-{
+    factor = std::max (1, factorAlto);
     rampaDrive.reset (frecuencia, segundosRampa);
     rampaCaracter.reset (frecuencia, segundosRampa);
     driveAlto.assign ((size_t) (muestras * factor), 0.0f);

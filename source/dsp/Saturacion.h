@@ -13,9 +13,10 @@ namespace fervox
 class Saturacion
 {
 public:
-    // Sizes the rows for slices of up to `muestras` host samples; the ramps
-    // keep their targets and move over `segundosRampa`.
-    void preparar (double frecuencia, int muestras, double segundosRampa);
+    // Sizes the rows for slices of up to `muestras` host samples at `factor`
+    // oversampled samples each; the ramps keep their targets and move over
+    // `segundosRampa`.
+    void preparar (double frecuencia, int muestras, double segundosRampa, int factor);
 
     // The drive as a gain, and the character from 0 (soft) to 1 (clipped).
     void fijarObjetivos (float drive, float caracter) noexcept;
@@ -24,6 +25,7 @@ public:
     void saturar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras) noexcept;
 
 private:
+    int factor = 1;
     Rampa rampaDrive;
     Rampa rampaCaracter;
     std::vector<float> driveAlto;    // the drive gain per oversampled sample

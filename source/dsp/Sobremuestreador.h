@@ -6,38 +6,46 @@
 
 namespace fervox
 {
-// 4x up- and down-sampling through two 2x stages of half-band equiripple FIR
-// filters, with the framework's own filter design and gains: the filters of
-// juce::dsp::Oversampling<float> (channels, 2, filterHalfBandFIREquiripple,
-// true, false), at a fraction of the cost (polyphase, linear history buffers,
-// vector kernels; see MediaBanda.h). The filters delay by 59.5 host samples;
-// a plain delay at the top rate makes that the whole `latencia`, so the path
-// stays linear phase and a plain delay line lines the dry signal up with it
-// at every frequency.
+// Up- and down-sampling by 4, 8, 16 or 32 through a cascade of 2x stages of
+// half-band equiripple FIR filters, with the framework's own filter design
+// and gains. At 4x they are the filters of juce::dsp::Oversampling<float>
+// (channels, 2, filterHalfBandFIREquiripple, true, false); above it the
+// first stage is the same and the rest are short (see TapsMediaBanda.h). The
+// cost is a fraction of the framework's (polyphase, linear history buffers,
+// vector kernels; see MediaBanda.h). The filters delay by a little less than
+// `latencia` host samples at every factor; a plain delay at the top rate
+// makes up the rest, so every factor is linear phase with the same whole
+// latency, and a plain delay line lines the dry signal up with any of them at
+// every frequency.
 //
 // Everything is sized at construction; subir and bajar allocate nothing.
 class Sobremuestreador
 {
 public:
-    static constexpr int factor = 4;
-    // The latency hosts are told, in host samples: the filters' delay rounded
-    // up past the half sample to where it has always been.
+    // The latency hosts are told, in host samples: the 4x filters' delay
+    // rounded up past the half sample to where it has always been.
     static constexpr int latencia = 61;
+    static constexpr int factorMinimo = 4, factorMaximo = 32;
 
-    Sobremuestreador (int canales, int muestrasMaximas, const nucleos::Funciones& nucleos = nucleos::mejores());
+    // `factor` is 4, 8, 16 or 32; any other is taken as the nearest of them.
+    Sobremuestreador (int canales, int muestrasMaximas, int factor,
+                      const nucleos::Funciones& nucleos = nucleos::mejores());
 
     int getNumCanales() const noexcept { return (int) canales.size(); }
+    int getFactor() const noexcept { return 1 << (int) etapas.size(); }
     float getLatencia() const noexcept { return (float) latencia; }
+    // The plain delay at the top rate, in its samples.
+    int getRetrasoAlto() const noexcept { return retrasoAlto; }
 
     // Clears every filter's memory.
     void reiniciar() noexcept;
 
     // Up-samples n <= muestrasMaximas samples of each channel; returns one
-    // pointer per channel to its 4n samples, which the caller may rewrite.
+    // pointer per channel to its factor x n samples, which the caller may rewrite.
     float* const* subir (const float* const* entrada, int n) noexcept;
 
-    // Down-samples the 4n samples behind the pointers that subir returned
-    // into n samples of each output channel.
+    // Down-samples the factor x n samples behind the pointers that subir
+    // returned into n samples of each output channel.
     void bajar (float* const* salida, int n) noexcept;
 
 private:
@@ -50,18 +58,27 @@ private:
         int historia() const noexcept { return 2 * p - 1; }
     };
 
-    // Each channel's linear buffers: history first, then a block's samples
-    // (`alto` holds the top-rate delay's history).
+    // A 2x stage: its filter up and its filter down.
+    struct Etapa
+    {
+        MediaBanda subida, bajada;
+    };
+
+    // Each channel's linear buffers, history first, then a block's samples;
+    // one of each per stage, stage 0 the one at twice the host rate.
     struct Canal
     {
-        std::vector<float> entrada1, entrada2, alto;
-        std::vector<float> pares2, impares2, medio, pares1, impares1;
+        std::vector<std::vector<float>> entrada;               // stage s's input, at its input rate
+        std::vector<float> alto;                               // the top rate, with the delay's history
+        std::vector<std::vector<float>> pares, impares, medio; // stage s on the way down
+        std::vector<float*> destinos;                          // where each stage up writes
     };
 
     void retirarHistoria (std::vector<float>& linea, int historia, int n) noexcept;
 
     const nucleos::Funciones& k;
-    MediaBanda subida1, bajada1, subida2, bajada2;
+    std::vector<Etapa> etapas;
+    int retrasoAlto = 0;
     int maximo = 0;
     std::vector<Canal> canales;
     std::vector<float*> punterosAlto;

@@ -33,12 +33,13 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     const int muestras = std::max (1, samplesPerBlock);
 
     sobremuestreo.reset();
-    sobremuestreo = std::make_unique<fervox::Sobremuestreador> (canales, muestras, nucleos);
+    sobremuestreo =
+        std::make_unique<fervox::Sobremuestreador> (canales, muestras, fervox::Sobremuestreador::factorMinimo, nucleos);
     setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
     punteros.assign ((size_t) canales, nullptr);
     relleno.setSize (canales, muestras);
 
-    saturacion.preparar (sampleRate, muestras, duracionRampa);
+    saturacion.preparar (sampleRate, muestras, duracionRampa, sobremuestreo->getFactor());
     etapaFinal.preparar (sampleRate, canales, muestras, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));

@@ -1,6 +1,8 @@
-// The oversampler on its own: every kernel set against the plain-float one,
-// which runs the very filters sample by sample, and the latency it reports.
-// (The comparison with the framework's oversampler is in the processor's tests.)
+// The oversampler on its own, at every factor: every kernel set against the
+// plain-float one, which runs the very filters sample by sample, the same
+// samples whatever the blocks, and an impulse response that is linear phase
+// around the latency. (The comparison with the framework's oversampler, and
+// the spectra, are in the processor's tests.)
 
 #include "Ruido.h"
 #include "dsp/Nucleos.h"
@@ -20,79 +22,109 @@ constexpr float tolerancia = 1.0e-6f; // -120 dB of full scale
 
 // Noise through both directions, with a bend between them so that the down
 // filters see the whole oversampled band, in blocks of odd lengths.
-std::vector<float> idaYVuelta (const fervox::nucleos::Funciones& k, int canales)
+constexpr int factores[] = { 4, 8, 16, 32 };
+const std::vector<int> bloquesImpares { 512, 1, 7, 333, 64, 511, 97, 3 };
+
+// Each channel's output after the other's, as one stream.
+std::vector<float> idaYVuelta (const fervox::nucleos::Funciones& k, int canales, int factor,
+                               const std::vector<int>& bloques = bloquesImpares)
 {
-    const int bloques[] = { 512, 1, 7, 333, 64, 511, 97, 3 };
-    const int maximo = *std::max_element (std::begin (bloques), std::end (bloques));
+    const int maximo = *std::max_element (bloques.begin(), bloques.end());
     constexpr int vueltas = 3;
-    fervox::Sobremuestreador s (canales, maximo, k);
-    const auto x =
-        prueba::ruido (vueltas * canales * std::accumulate (std::begin (bloques), std::end (bloques), 0), 7919);
-    auto siguiente = x.begin();
-    std::vector<float> salida;
-    std::vector<std::vector<float>> bloque ((size_t) canales, std::vector<float> ((size_t) maximo));
+    const int total = vueltas * std::accumulate (bloques.begin(), bloques.end(), 0);
+    fervox::Sobremuestreador s (canales, maximo, factor, k);
+    EXPECT_EQ (s.getFactor(), factor);
+    std::vector<std::vector<float>> senal;
+    for (int ch = 0; ch < canales; ++ch)
+        senal.push_back (prueba::ruido (total, 7919 + ch));
+    int desde = 0;
     for (int vuelta = 0; vuelta < vueltas; ++vuelta)
         for (const int n : bloques)
         {
-            std::vector<const float*> entrada;
-            std::vector<float*> destino;
-            for (auto& c : bloque)
-            {
-                std::copy_n (siguiente, n, c.begin());
-                siguiente += n;
-                entrada.push_back (c.data());
-                destino.push_back (c.data());
-            }
-            float* const* alto = s.subir (entrada.data(), n);
+            std::vector<float*> bloque;
+            for (auto& c : senal)
+                bloque.push_back (c.data() + desde);
+            float* const* alto = s.subir (bloque.data(), n);
             for (int ch = 0; ch < canales; ++ch)
-                for (int i = 0; i < 4 * n; ++i)
+                for (int i = 0; i < factor * n; ++i)
                     alto[ch][i] = std::tanh (3.0f * alto[ch][i]);
-            s.bajar (destino.data(), n);
-            for (const auto& c : bloque)
-                salida.insert (salida.end(), c.begin(), c.begin() + n);
+            s.bajar (bloque.data(), n);
+            desde += n;
         }
+    std::vector<float> salida;
+    for (const auto& c : senal)
+        salida.insert (salida.end(), c.begin(), c.end());
     return salida;
 }
 
 TEST (Sobremuestreador, EveryKernelSetMatchesThePlainFloatOne)
 {
-    for (const int canales : { 1, 2 })
-    {
-        const auto referencia = idaYVuelta (fervox::nucleos::escalares(), canales);
-        for (const auto* k : fervox::nucleos::comprobables())
+    for (const int factor : factores)
+        for (const int canales : { 1, 2 })
         {
-            SCOPED_TRACE (std::string (k->nombre) + ", " + std::to_string (canales) + " ch");
-            const auto salida = idaYVuelta (*k, canales);
-            ASSERT_EQ (salida.size(), referencia.size());
-            float peor = 0.0f;
-            for (size_t i = 0; i < salida.size(); ++i)
-                peor = std::max (peor, std::abs (salida[i] - referencia[i]));
-            EXPECT_LT (peor, tolerancia);
+            const auto referencia = idaYVuelta (fervox::nucleos::escalares(), canales, factor);
+            for (const auto* k : fervox::nucleos::comprobables())
+            {
+                SCOPED_TRACE (std::string (k->nombre) + ", " + std::to_string (canales) + " ch, " +
+                              std::to_string (factor) + "x");
+                const auto salida = idaYVuelta (*k, canales, factor);
+                ASSERT_EQ (salida.size(), referencia.size());
+                float peor = 0.0f;
+                for (size_t i = 0; i < salida.size(); ++i)
+                    peor = std::max (peor, std::abs (salida[i] - referencia[i]));
+                EXPECT_LT (peor, tolerancia);
+            }
         }
+}
+
+// Where the blocks begin and end changes no sample.
+TEST (Sobremuestreador, BlocksOfAnyLengthGiveTheSameSamples)
+{
+    const int total = std::accumulate (bloquesImpares.begin(), bloquesImpares.end(), 0);
+    for (const int factor : factores)
+    {
+        SCOPED_TRACE (std::to_string (factor) + "x");
+        const auto& k = fervox::nucleos::mejores();
+        const auto enBloques = idaYVuelta (k, 2, factor), deUnaVez = idaYVuelta (k, 2, factor, { total });
+        ASSERT_EQ (enBloques.size(), deUnaVez.size());
+        float peor = 0.0f;
+        for (size_t i = 0; i < enBloques.size(); ++i)
+            peor = std::max (peor, std::abs (enBloques[i] - deUnaVez[i]));
+        EXPECT_EQ (peor, 0.0f);
     }
 }
 
-// The impulse response's peak lands where the latency says, on both channels.
-TEST (Sobremuestreador, ImpulseComesOutAfterTheLatency)
+// The impulse response's peak lands where the latency says, on both channels,
+// and the response is symmetric around it: linear phase at every factor.
+TEST (Sobremuestreador, ImpulseComesOutAfterTheLatencyLinearPhase)
 {
-    fervox::Sobremuestreador propio (2, 256);
-    std::vector<float> izq (256, 0.0f), der (256, 0.0f);
-    izq[0] = 1.0f;
-    der[10] = -1.0f;
-    const float* entrada[] = { izq.data(), der.data() };
-    float* salida[] = { izq.data(), der.data() };
-    propio.subir (entrada, 256);
-    propio.bajar (salida, 256);
-    const auto pico = [] (const std::vector<float>& v)
+    constexpr int latencia = fervox::Sobremuestreador::latencia;
+    for (const int factor : factores)
     {
-        return (
-            int) (std::max_element (v.begin(), v.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }) -
-                  v.begin());
-    };
-    EXPECT_EQ (pico (izq), 61);
-    EXPECT_EQ (pico (der), 71);
-    // All of the impulse's energy arrives, at unity gain for DC.
-    EXPECT_NEAR (std::accumulate (izq.begin(), izq.end(), 0.0f), 1.0f, 1.0e-3f);
-    EXPECT_NEAR (std::accumulate (der.begin(), der.end(), 0.0f), -1.0f, 1.0e-3f);
+        SCOPED_TRACE (std::to_string (factor) + "x");
+        fervox::Sobremuestreador propio (2, 256, factor);
+        std::vector<float> izq (256, 0.0f), der (256, 0.0f);
+        izq[0] = 1.0f;
+        der[10] = -1.0f;
+        const float* entrada[] = { izq.data(), der.data() };
+        float* salida[] = { izq.data(), der.data() };
+        propio.subir (entrada, 256);
+        propio.bajar (salida, 256);
+        const auto pico = [] (const std::vector<float>& v)
+        {
+            return (int) (std::max_element (v.begin(), v.end(),
+                                            [] (float a, float b) { return std::abs (a) < std::abs (b); }) -
+                          v.begin());
+        };
+        EXPECT_EQ (pico (izq), latencia);
+        EXPECT_EQ (pico (der), latencia + 10);
+        for (int d = 1; d <= latencia; ++d)
+            ASSERT_NEAR (izq[(size_t) (latencia + d)], izq[(size_t) (latencia - d)], 1.0e-7f) << d;
+        for (size_t i = 2 * latencia + 1; i < izq.size(); ++i)
+            ASSERT_EQ (izq[i], 0.0f) << i;
+        // All of the impulse's energy arrives, at unity gain for DC.
+        EXPECT_NEAR (std::accumulate (izq.begin(), izq.end(), 0.0f), 1.0f, 1.0e-3f);
+        EXPECT_NEAR (std::accumulate (der.begin(), der.end(), 0.0f), -1.0f, 1.0e-3f);
+    }
 }
 } // namespace
