@@ -1,5 +1,5 @@
-// The parallel mix lined up at every frequency: an impulse through the
-// processor at a clean setting (drive 0 dB into the soft curve, small enough
+// The parallel mix lined up at every frequency and every oversampling
+// factor: an impulse through the processor at a clean setting (drive 0 dB into the soft curve, small enough
 // to stay linear; compensation and ceiling off), its spectrum at each mix
 // divided by the spectrum of the dry path alone (mezcla 0). The processed
 // path is linear phase with the dry path's whole delay, so every mix has the
@@ -29,9 +29,10 @@ constexpr float impulso = 1.0e-3f;   // the soft curve's cubic term stays below 
 // Nyquist, past the edge, where the filters are still linear phase.
 constexpr double bordeNivel = 0.44, bordeFase = 0.45;
 
-std::vector<std::complex<double>> respuesta (double fs, float mezcla)
+std::vector<std::complex<double>> respuesta (double fs, float mezcla, int factor = 4)
 {
     Procesador p;
+    p.pedirFactor (factor);
     banco::neutro (p);
     banco::fijar (p, id::caracter, 0.0f);
     banco::fijar (p, id::mezcla, mezcla);
@@ -52,27 +53,28 @@ std::vector<std::complex<double>> respuesta (double fs, float mezcla)
 // The largest deviation from the dry path allowed.
 constexpr double toleranciaDb = 0.02, toleranciaRad = 1.0e-3;
 
-TEST (Alineacion, EveryMixHasTheDryPathsPhaseAndLevelAcrossTheBand)
+TEST (Alineacion, EveryMixAtEveryFactorHasTheDryPathsPhaseAndLevelAcrossTheBand)
 {
     for (const double fs : { 44100.0, 48000.0, 96000.0 })
     {
         const auto seco = respuesta (fs, 0.0f);
-        for (const float m : { 25.0f, 50.0f, 100.0f })
-        {
-            SCOPED_TRACE (juce::String (fs) + " Hz, mezcla " + juce::String (m));
-            const auto mezcla = respuesta (fs, m);
-            double peorNivel = 0.0, peorFase = 0.0;
-            // From 20 Hz, above the DC blocker's corner, where both paths share it.
-            for (int k = (int) std::ceil (20.0 * largo / fs); k <= (int) (bordeFase * largo); ++k)
+        for (const int factor : { 4, 8, 16, 32 })
+            for (const float m : { 25.0f, 50.0f, 100.0f })
             {
-                const auto cociente = mezcla[(size_t) k] / seco[(size_t) k];
-                peorFase = std::max (peorFase, std::abs (std::arg (cociente)));
-                if (k <= (int) (bordeNivel * largo))
-                    peorNivel = std::max (peorNivel, std::abs (20.0 * std::log10 (std::abs (cociente))));
+                SCOPED_TRACE (juce::String (fs) + " Hz, " + juce::String (factor) + "x, mezcla " + juce::String (m));
+                const auto mezcla = respuesta (fs, m, factor);
+                double peorNivel = 0.0, peorFase = 0.0;
+                // From 20 Hz, above the DC blocker's corner, where both paths share it.
+                for (int k = (int) std::ceil (20.0 * largo / fs); k <= (int) (bordeFase * largo); ++k)
+                {
+                    const auto cociente = mezcla[(size_t) k] / seco[(size_t) k];
+                    peorFase = std::max (peorFase, std::abs (std::arg (cociente)));
+                    if (k <= (int) (bordeNivel * largo))
+                        peorNivel = std::max (peorNivel, std::abs (20.0 * std::log10 (std::abs (cociente))));
+                }
+                EXPECT_LT (peorNivel, toleranciaDb);
+                EXPECT_LT (peorFase, toleranciaRad);
             }
-            EXPECT_LT (peorNivel, toleranciaDb);
-            EXPECT_LT (peorFase, toleranciaRad);
-        }
     }
 }
 } // namespace

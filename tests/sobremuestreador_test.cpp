@@ -267,7 +267,7 @@ double plegadoDbc (int factor)
     {
         float* canal[] = { y.data() + desde };
         float* const* alto = s.subir (canal, bloque);
-        curva.saturar (fervox::nucleos::mejores(), alto, 1, bloque);
+        curva.saturar (fervox::nucleos::mejores(), alto, 1, bloque, factor);
         s.bajar (canal, bloque);
     }
 

@@ -4,13 +4,16 @@
 
 namespace fervox
 {
-void Saturacion::preparar (double frecuencia, int muestras, double segundosRampa, int factorAlto)
+void Saturacion::preparar (double frecuencia, int muestras, double segundosRampa, int factorMaximo)
 {
-    factor = std::max (1, factorAlto);
     rampaDrive.reset (frecuencia, segundosRampa);
     rampaCaracter.reset (frecuencia, segundosRampa);
-    driveAlto.assign ((size_t) (muestras * factor), 0.0f);
-    caracterAlto.assign ((size_t) (muestras * factor), 0.0f);
+    const auto n = (size_t) std::max (1, muestras);
+    driveHost.assign (n, 0.0f);
+    caracterHost.assign (n, 0.0f);
+    driveAlto.assign (n * (size_t) std::max (1, factorMaximo), 0.0f);
+    caracterAlto.assign (n * (size_t) std::max (1, factorMaximo), 0.0f);
+    quieta = true;
 }
 
 void Saturacion::fijarObjetivos (float drive, float caracter) noexcept
@@ -19,15 +22,13 @@ void Saturacion::fijarObjetivos (float drive, float caracter) noexcept
     rampaCaracter.setTargetValue (caracter);
 }
 
-void Saturacion::saturar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras) noexcept
+void Saturacion::avanzar (int muestras) noexcept
 {
-    const auto total = (size_t) (muestras * factor);
-    if (!rampaDrive.isSmoothing() && !rampaCaracter.isSmoothing())
+    quieta = !rampaDrive.isSmoothing() && !rampaCaracter.isSmoothing();
+    if (quieta)
     {
-        const float g = rampaDrive.getTargetValue(), t = 2.0f * rampaCaracter.getTargetValue();
-        const auto curva = t <= 1.0f ? k.saturarSuaveCalidoFijo : k.saturarCalidoClipFijo;
-        for (int ch = 0; ch < canales; ++ch)
-            curva (alto[ch], (int) total, g, t);
+        driveQuieto = rampaDrive.getTargetValue();
+        tQuieto = 2.0f * rampaCaracter.getTargetValue();
         return;
     }
 
@@ -37,24 +38,38 @@ void Saturacion::saturar (const nucleos::Funciones& k, float* const* alto, int c
     auto drive = rampaDrive, caracter = rampaCaracter;
     for (int i = 0; i < muestras; ++i)
     {
-        const float g = drive.getNextValue();
-        const float t = 2.0f * caracter.getNextValue();
-        for (int m = 0; m < factor; ++m)
-        {
-            driveAlto[(size_t) (i * factor + m)] = g;
-            caracterAlto[(size_t) (i * factor + m)] = t;
-        }
+        driveHost[(size_t) i] = drive.getNextValue();
+        caracterHost[(size_t) i] = 2.0f * caracter.getNextValue();
     }
     rampaDrive = drive;
     rampaCaracter = caracter;
+}
+
+void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras,
+                          int factor) noexcept
+{
+    if (quieta)
+    {
+        const auto curva = tQuieto <= 1.0f ? k.saturarSuaveCalidoFijo : k.saturarCalidoClipFijo;
+        for (int ch = 0; ch < canales; ++ch)
+            curva (alto[ch], muestras * factor, driveQuieto, tQuieto);
+        return;
+    }
+
+    for (int i = 0; i < muestras; ++i)
+        for (int m = 0; m < factor; ++m)
+        {
+            driveAlto[(size_t) (i * factor + m)] = driveHost[(size_t) i];
+            caracterAlto[(size_t) (i * factor + m)] = caracterHost[(size_t) i];
+        }
 
     // The curve's segment is chosen per host sample; it can only change where
     // the character ramp crosses the middle, so whole runs share one kernel.
     for (int desde = 0; desde < muestras;)
     {
-        const bool primerSegmento = caracterAlto[(size_t) (desde * factor)] <= 1.0f;
+        const bool primerSegmento = caracterHost[(size_t) desde] <= 1.0f;
         int hasta = desde + 1;
-        while (hasta < muestras && (caracterAlto[(size_t) (hasta * factor)] <= 1.0f) == primerSegmento)
+        while (hasta < muestras && (caracterHost[(size_t) hasta] <= 1.0f) == primerSegmento)
             ++hasta;
 
         const auto curva = primerSegmento ? k.saturarSuaveCalido : k.saturarCalidoClip;

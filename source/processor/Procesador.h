@@ -1,12 +1,11 @@
 #pragma once
 
+#include "dsp/CaminoSobremuestreado.h"
 #include "dsp/Compensacion.h"
 #include "dsp/EtapaFinal.h"
 #include "dsp/LineaSeco.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Rampa.h"
-#include "dsp/Saturacion.h"
-#include "dsp/Sobremuestreador.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -55,6 +54,12 @@ public:
     using Rampa = fervox::Rampa;
 
     juce::AudioProcessorValueTreeState parametros;
+
+    // The oversampling factor to run, 4, 8, 16 or 32: taken at the start of
+    // each block, and moved to over a cross-fade, at the same latency.
+    void pedirFactor (int factor) noexcept { factorPedido.store (factor); }
+    // The factor heard at the end of the last block.
+    int factorEnUso() const noexcept { return factorOido.load(); }
 
     // The loudness compensation's memory, between blocks: a run over a whole
     // file can start it where a look at the file's first sound left it.
@@ -110,9 +115,6 @@ private:
     void publicarPicos (Picos picos) noexcept;
     void publicarTelemetria (Picos picos, bool compensar) noexcept;
 
-    // The framework's oversampling filters, several times faster, made
-    // linear phase at the whole latency (see Sobremuestreador.h).
-    std::unique_ptr<fervox::Sobremuestreador> sobremuestreo;
     const fervox::nucleos::Funciones& nucleos;
     // Each prepared channel at the start of a slice: into the host's buffer
     // for the channels the block brings, into `relleno` (silence) for the
@@ -123,7 +125,7 @@ private:
     // dry line, the curve between the oversampler's two halves, the loudness
     // compensation's levels, then the mix and finish.
     fervox::LineaSeco seco;
-    fervox::Saturacion saturacion;
+    fervox::CaminoSobremuestreado camino;
     fervox::Compensacion compensacion;
     fervox::EtapaFinal etapaFinal;
 
@@ -142,6 +144,8 @@ private:
     std::atomic<float>* valorSalida = nullptr;
     std::atomic<float>* valorCompensar = nullptr;
     std::atomic<float>* valorTecho = nullptr;
+    std::atomic<int> factorPedido { fervox::Sobremuestreador::factorMinimo };
+    std::atomic<int> factorOido { fervox::Sobremuestreador::factorMinimo };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)
 };

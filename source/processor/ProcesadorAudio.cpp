@@ -32,14 +32,12 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     const int canales = std::max (1, getTotalNumOutputChannels());
     const int muestras = std::max (1, samplesPerBlock);
 
-    sobremuestreo.reset();
-    sobremuestreo =
-        std::make_unique<fervox::Sobremuestreador> (canales, muestras, fervox::Sobremuestreador::factorMinimo, nucleos);
-    setLatencySamples ((int) std::lround (sobremuestreo->getLatencia()));
+    camino.preparar (sampleRate, canales, muestras, duracionRampa, factorPedido.load(), nucleos);
+    factorOido.store (camino.factorActual());
+    setLatencySamples (fervox::Sobremuestreador::latencia);
     punteros.assign ((size_t) canales, nullptr);
     relleno.setSize (canales, muestras);
 
-    saturacion.preparar (sampleRate, muestras, duracionRampa, sobremuestreo->getFactor());
     etapaFinal.preparar (sampleRate, canales, muestras, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
@@ -104,7 +102,7 @@ Procesador::Picos Procesador::recorrerTramos (juce::AudioBuffer<float>& buffer, 
     // A host that sends more than it announced is served in prepared-size slices.
     const int muestras = buffer.getNumSamples();
     Picos picos { nivelEntrada.load(), nivelSalida.load() };
-    for (int inicio = 0; sobremuestreo != nullptr && inicio < muestras; inicio += muestrasPreparadas)
+    for (int inicio = 0; camino.preparado() && inicio < muestras; inicio += muestrasPreparadas)
     {
         const int tramo = std::min (muestrasPreparadas, muestras - inicio);
         apuntarCanales (buffer, presentes, inicio, tramo);
@@ -119,17 +117,19 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     juce::ScopedNoDenormals sinDenormales;
 
     const int presentes = canalesPresentes (buffer);
-    if (sobremuestreo == nullptr)
+    if (!camino.preparado())
         return;
 
     const auto ajustes = leerAjustes();
     const auto curva = fervox::entradasCurva (ajustes.drive, ajustes.caracter);
-    saturacion.fijarObjetivos (curva.ganancia, curva.c);
+    camino.fijarObjetivos (curva.ganancia, curva.c);
+    camino.pedirFactor (factorPedido.load());
     etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
     const auto picos = recorrerTramos (
         buffer, presentes, [&] (int muestras, Picos& p) { procesarTramo (presentes, muestras, ajustes, p); });
     publicarTelemetria (picos, ajustes.compensar);
+    factorOido.store (camino.factorActual());
 }
 
 void Procesador::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -177,9 +177,7 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     // lift the target for the filters' latency, and every ending lower it.
     compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
 
-    float* const* alto = sobremuestreo->subir (punteros.data(), muestras);
-    saturacion.saturar (nucleos, alto, (int) punteros.size(), muestras);
-    sobremuestreo->bajar (punteros.data(), muestras);
+    camino.procesar (punteros.data(), muestras);
 
     compensacion.medirHumedo (nucleos, punteros[0], muestras);
 
