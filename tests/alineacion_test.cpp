@@ -32,7 +32,7 @@ constexpr double bordeNivel = 0.44, bordeFase = 0.45;
 std::vector<std::complex<double>> respuesta (double fs, float mezcla, int factor = 4)
 {
     Procesador p;
-    p.pedirFactor (factor);
+    banco::fijar (p, fervox::idParam::calidad, (float) factor);
     banco::neutro (p);
     banco::fijar (p, id::caracter, 0.0f);
     banco::fijar (p, id::mezcla, mezcla);

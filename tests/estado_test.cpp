@@ -15,9 +15,10 @@ namespace
 namespace id = fervox::idParam;
 
 const char* const textoDefecto =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FERVOX808><PARAM id=\"caracter\" value=\"55.0\"/>"
-    "<PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"drive\" value=\"12.0\"/><PARAM id=\"mezcla\" "
-    "value=\"100.0\"/><PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"techo\" value=\"1.0\"/></FERVOX808>";
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FERVOX808><PARAM id=\"calidad\" value=\"4.0\"/>"
+    "<PARAM id=\"caracter\" value=\"55.0\"/><PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"drive\" "
+    "value=\"12.0\"/><PARAM id=\"exportacion\" value=\"0.0\"/><PARAM id=\"mezcla\" value=\"100.0\"/>"
+    "<PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"techo\" value=\"1.0\"/></FERVOX808>";
 
 using envoltorio::envolver;
 
@@ -212,7 +213,7 @@ TEST (Estado, SavingWritesWhatEachParameterHolds)
     EXPECT_EQ (xml->getChildByAttribute ("id", "caracter")->getStringAttribute ("value"), "5.0");
 }
 
-TEST (Estado, SavingAfterAPartialRestoreWritesAllSixAndKeepsForeignData)
+TEST (Estado, SavingAfterAPartialRestoreWritesEveryParameterAndKeepsForeignData)
 {
     Procesador p;
     restaurar (p, envolver (xmlCon ("FERVOX808", "<PARAM id=\"drive\" value=\"20.0\"/><EXTRA nota=\"hola\"/>")));
@@ -225,7 +226,8 @@ TEST (Estado, SavingAfterAPartialRestoreWritesAllSixAndKeepsForeignData)
     for (auto* hijo : xml->getChildIterator())
         orden.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("id") + hijo->getStringAttribute ("nota"));
     EXPECT_EQ (orden.joinIntoString (","),
-               "PARAM:drive,EXTRA:hola,PARAM:caracter,PARAM:compensar,PARAM:mezcla,PARAM:salida,PARAM:techo");
+               "PARAM:drive,EXTRA:hola,PARAM:calidad,PARAM:caracter,PARAM:compensar,PARAM:exportacion,PARAM:mezcla,"
+               "PARAM:salida,PARAM:techo");
 }
 TEST (Estado, ValuesAreReadAsTheFrameworkReadsTheirText)
 {
@@ -317,8 +319,8 @@ TEST (Estado, ForeignValuesAreWrittenBackAsTheyCame)
     juce::StringArray valores;
     for (auto* hijo : xml->getChildIterator())
         valores.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("value"));
-    EXPECT_EQ (valores.joinIntoString (","), "PARAM:20.5,EXTRA:1.50,PARAM:nan,X:1e30000000000,PARAM:55.0,PARAM:1.0,"
-                                             "PARAM:100.0,PARAM:0.0,PARAM:1.0");
+    EXPECT_EQ (valores.joinIntoString (","), "PARAM:20.5,EXTRA:1.50,PARAM:nan,X:1e30000000000,PARAM:4.0,PARAM:55.0,"
+                                             "PARAM:1.0,PARAM:0.0,PARAM:100.0,PARAM:0.0,PARAM:1.0");
 }
 // Restores a block on a thread of its own with a 256 KB stack, as a host may.
 void restaurarEnPilaPequena (Procesador& p, const juce::MemoryBlock& b)

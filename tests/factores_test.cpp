@@ -32,14 +32,14 @@ banco::Senal musica (int muestras, double fs)
                            {
                                const double t = i / fs, golpe = std::exp (-30.0 * std::fmod (t, 0.25));
                                return (float) ((0.15 + 0.8 * golpe) * (0.6 * std::sin (2.0 * M_PI * 55.0 * t + ch) +
-                                                                      0.3 * std::sin (2.0 * M_PI * 1870.0 * t)));
+                                                                       0.3 * std::sin (2.0 * M_PI * 1870.0 * t)));
                            });
 }
 
 banco::Senal procesarA (int factor, const banco::Senal& entrada, const std::vector<int>& bloques, double fs)
 {
     Procesador p;
-    p.pedirFactor (factor);
+    banco::fijar (p, fervox::idParam::calidad, (float) factor);
     banco::fijar (p, id::drive, 20.0f);
     banco::fijar (p, id::caracter, 70.0f);
     banco::fijar (p, id::mezcla, 85.0f);
@@ -70,7 +70,7 @@ double plegadoDbc (int factor)
     constexpr double fs = 44100.0, tono = 14983.0;
     constexpr int orden = 16, largo = 1 << orden, antes = 8192;
     Procesador p;
-    p.pedirFactor (factor);
+    banco::fijar (p, fervox::idParam::calidad, (float) factor);
     banco::neutro (p);
     banco::fijar (p, id::drive, 30.0f);
     banco::fijar (p, id::caracter, 94.0f);
@@ -118,7 +118,8 @@ TEST (Factores, ChangingTheFactorWhileAudioRunsAllocatesNothingAndMakesNoClick)
     constexpr double fs = 48000.0;
     constexpr int bloque = 256, bloques = 400;
     const auto tono = banco::generar (2, bloque * bloques,
-                                      [] (int ch, int i) { return 0.5f * (float) std::sin (2.0 * M_PI * (997.0 + 100 * ch) * i / fs); });
+                                      [] (int ch, int i)
+                                      { return 0.5f * (float) std::sin (2.0 * M_PI * (997.0 + 100 * ch) * i / fs); });
     Procesador fijo, movido;
     for (auto* p : { &fijo, &movido })
     {
@@ -135,7 +136,7 @@ TEST (Factores, ChangingTheFactorWhileAudioRunsAllocatesNothingAndMakesNoClick)
     for (int k = 0; k < bloques; ++k)
     {
         if (k % 50 == 10 && k / 50 < (int) std::size (pedidos))
-            movido.pedirFactor (pedidos[k / 50]);
+            banco::fijar (movido, id::calidad, (float) pedidos[k / 50]);
         for (int ch = 0; ch < 2; ++ch)
             buffer.copyFrom (ch, 0, tono[(size_t) ch].data() + k * bloque, bloque);
         ASSERT_EQ (asignaciones::contar ([&] { movido.processBlock (buffer, midi); }), 0) << "block " << k;

@@ -10,13 +10,13 @@ namespace id = fervox::idParam;
 // What a host sees of the parameters, the one table the host tests read too.
 using anfitrion::tabla;
 
-TEST (Parametros, AreTheSixOfTheTableInOrder)
+TEST (Parametros, AreThoseOfTheTableInOrder)
 {
     Procesador p;
     const auto& lista = p.getParameters();
-    ASSERT_EQ (lista.size(), 6);
+    ASSERT_EQ (lista.size(), anfitrion::numParametros);
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < anfitrion::numParametros; ++i)
     {
         const auto& e = tabla[i];
         SCOPED_TRACE (e.id);
@@ -40,6 +40,20 @@ TEST (Parametros, AreTheSixOfTheTableInOrder)
             EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (conId), nullptr);
         else
             EXPECT_FLOAT_EQ (rango.interval, e.intervalo);
+        // A parameter of choices: one step for each, spread evenly, each named.
+        if (!e.elecciones.empty())
+        {
+            EXPECT_TRUE (conId->isDiscrete());
+            EXPECT_EQ (conId->getNumSteps(), (int) e.elecciones.size());
+            for (size_t k = 0; k < e.elecciones.size(); ++k)
+            {
+                const float v = (float) k / (float) (e.elecciones.size() - 1);
+                EXPECT_FLOAT_EQ (conId->convertFrom0to1 (v), e.elecciones[k].first);
+                EXPECT_FLOAT_EQ (conId->convertTo0to1 (e.elecciones[k].first), v);
+                EXPECT_EQ (conId->getText (v, 64), juce::String::fromUTF8 (e.elecciones[k].second.c_str()));
+                EXPECT_FLOAT_EQ (conId->getValueForText (conId->getText (v, 64)), v);
+            }
+        }
     }
 }
 
@@ -51,8 +65,19 @@ TEST (Parametros, AreLimitedAndSnappedToTheirInterval)
         float pedido, guardado;
     };
     const Caso casos[] = {
-        { id::drive, 12.34f, 12.3f },   { id::caracter, 42.6f, 43.0f }, { id::drive, 45.0f, 30.0f },
-        { id::salida, -30.0f, -24.0f }, { id::salida, 3.26f, 3.3f },    { id::mezcla, -5.0f, 0.0f },
+        { id::drive, 12.34f, 12.3f },
+        { id::caracter, 42.6f, 43.0f },
+        { id::drive, 45.0f, 30.0f },
+        { id::salida, -30.0f, -24.0f },
+        { id::salida, 3.26f, 3.3f },
+        { id::mezcla, -5.0f, 0.0f },
+        // A parameter of choices takes the nearest, the lower one on a tie.
+        { id::calidad, 12.0f, 8.0f },
+        { id::calidad, 17.0f, 16.0f },
+        { id::calidad, 100.0f, 32.0f },
+        { id::exportacion, 3.0f, 0.0f },
+        { id::exportacion, 5.0f, 8.0f },
+        { id::exportacion, -1.0f, 0.0f },
     };
     Procesador p;
     for (const auto& c : casos)

@@ -53,8 +53,8 @@ private:
     std::array<std::unique_ptr<Sobremuestreador>, factores.size()> caminos;
     Saturacion saturacion;
     int actual = 0, siguiente = -1, pedido = 0;
-    int calentando = 0; // samples until the path moved to may be heard
-    Rampa fundido;      // 0 ... 1: how much of it is heard
+    int calentando = 0;                   // samples until the path moved to may be heard
+    Rampa fundido;                        // 0 ... 1: how much of it is heard
     std::vector<std::vector<float>> otro; // its output, per channel
     std::vector<float*> punterosOtro;
     std::vector<float> pesos;

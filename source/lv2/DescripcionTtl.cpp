@@ -156,16 +156,19 @@ juce::String rango (double minimo, double maximo, double defecto, Numero escribi
 juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
 {
     const auto& r = p.getNormalisableRange();
-    const bool deEnteros = p.isBoolean() || r.interval >= 1.0f;
+    const auto* fila = fervox::buscarParametro (p.getParameterID().toStdString());
+    const bool eleccion = fila != nullptr && fila->unidad == fervox::Unidad::eleccion;
+    const bool deEnteros = p.isBoolean() || r.interval >= 1.0f || eleccion;
     const Numero escribir = deEnteros ? entero : numero;
     juce::String resto = rango (r.start, r.end, valorPorDefecto (p), escribir);
     if (p.isBoolean())
         resto << "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n";
+    else if (eleccion)
+        resto << "\t\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n";
     else if (deEnteros)
         resto << "\t\t\tlv2:portProperty lv2:integer ;\n";
     else if (r.interval > 0.0f)
         resto << "\t\t\tpprops:rangeSteps " << juce::roundToInt ((r.end - r.start) / r.interval) + 1 << " ;\n";
-    const auto* fila = fervox::buscarParametro (p.getParameterID().toStdString());
     const auto unidad = fila != nullptr ? fila->unidad : fervox::Unidad::interruptor;
     if (unidad == fervox::Unidad::decibelios)
         resto << "\t\t\tunits:unit units:db ;\n";
@@ -176,6 +179,14 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
         juce::StringArray puntos;
         for (const auto& c : fervox::caracteres)
             puntos.add ("[ rdfs:label " + cadena (utf8 (c.nombre)) + " ; rdf:value " + escribir (c.valor) + " ]");
+        resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
+    }
+    if (eleccion)
+    {
+        juce::StringArray puntos;
+        for (int k = 0; k < fila->numElecciones; ++k)
+            puntos.add ("[ rdfs:label " + cadena (utf8 (fila->elecciones[k].nombre)) + " ; rdf:value " +
+                        escribir (fila->elecciones[k].valor) + " ]");
         resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
     }
     if (fila != nullptr && fila->ayuda != nullptr)
@@ -214,6 +225,11 @@ juce::String dsp (Procesador& proc)
     for (int k = 0; k < parametros.size(); ++k)
         puertos.add (puertoDeParametro (*static_cast<juce::RangedAudioParameter*> (parametros[k]),
                                         (int) lv2::primerParametro + k));
+    puertos.add (puertoDeControl ("lv2:InputPort , lv2:ControlPort",
+                                  (int) lv2::puertoSinTiempoReal ((size_t) parametros.size()),
+                                  lv2::simboloSinTiempoReal, "Sin tiempo real",
+                                  rango (0, 1, 0, entero) + "\t\t\tlv2:designation lv2:freeWheeling ;\n"
+                                                            "\t\t\tlv2:portProperty lv2:toggled , lv2:integer ;\n"));
 
     const juce::String web = "https://" FERVOX_WEB_HOST;
     return juce::String (prefijos) + "<" + uri +

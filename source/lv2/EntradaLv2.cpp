@@ -43,7 +43,7 @@ InstanciaLv2::InstanciaLv2 (double f, const LV2_Feature* const* prestaciones)
     atomosDelGestor.soltar(); // the window system has its own connection now
     for (auto* p : proc.getParameters())
         parametros.push_back (static_cast<juce::RangedAudioParameter*> (p));
-    puertos.assign (primerParametro + parametros.size(), nullptr);
+    puertos.assign (puertoSinTiempoReal (parametros.size()) + 1, nullptr);
     ultimos.assign (parametros.size(), 0.0f);
     proc.setRateAndBufferSizeDetails (frecuencia, bloqueMaximo);
     proc.prepareToPlay (frecuencia, bloqueMaximo);
@@ -98,6 +98,8 @@ void InstanciaLv2::ejecutar (std::uint32_t n) noexcept
         if (salidas[ch] != entradas[ch])
             std::memcpy (salidas[ch], entradas[ch], n * sizeof (float));
 
+    const float* sinTiempoReal = puertos[puertoSinTiempoReal (parametros.size())];
+    proc.setNonRealtime (sinTiempoReal != nullptr && *sinTiempoReal > 0.5f);
     juce::AudioBuffer<float> audio (salidas, 2, (int) n);
     const float* enMarcha = puertos[activo];
     if (enMarcha != nullptr && *enMarcha < 0.5f)

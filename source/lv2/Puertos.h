@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The LV2 plug-in's ports, shared by its entry points and by the description
@@ -21,6 +22,14 @@ enum Puerto : std::uint32_t
     compensacion,   // out, the automatic compensation in dB
     primerParametro // in, one per parameter from here on
 };
+
+// After the parameters' ports, the host's freewheeling (offline) flag, in:
+// while it is on, the processor runs as for an export.
+inline constexpr const char* simboloSinTiempoReal = "sin_tiempo_real";
+inline constexpr std::uint32_t puertoSinTiempoReal (std::size_t numParametros)
+{
+    return primerParametro + (std::uint32_t) numParametros;
+}
 
 // The window's URI: the plug-in's with a fragment of its own.
 inline constexpr const char* uriVentana = JucePlugin_LV2URI "#ventana";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Parametros.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -55,5 +57,81 @@ protected:
 
 private:
     std::atomic<float> ultimo { get() ? 1.0f : 0.0f };
+};
+
+// A parameter of choices holds exactly one of its row's values, which is its
+// value in its own units (an oversampling factor): a host's normalised value
+// is taken as the nearest of them, spread evenly from 0 to 1, and NaN as the
+// last one, as the switches do. Hosts see its steps and its names.
+class EleccionFinita : public juce::AudioParameterFloat
+{
+public:
+    EleccionFinita (const juce::ParameterID& id, const DescripcionParametro& fila)
+        : juce::AudioParameterFloat (
+              id, fila.nombre, rango (fila), fila.defecto,
+              juce::AudioParameterFloatAttributes()
+                  .withStringFromValueFunction ([&fila] (float v, int) { return texto (fila, v); })
+                  .withValueFromStringFunction ([&fila] (const juce::String& t) { return leer (fila, t); }))
+        , descripcion (fila)
+    {
+    }
+
+    bool isDiscrete() const override { return true; }
+    int getNumSteps() const override { return descripcion.numElecciones; }
+
+    // The choice's name as hosts and the window show it.
+    static juce::String texto (const DescripcionParametro& fila, float valor)
+    {
+        return juce::String::fromUTF8 (eleccionMasCercana (fila, valor).nombre);
+    }
+
+    // A choice's name (either spelling, any case) or a number; the default otherwise.
+    static float leer (const DescripcionParametro& fila, const juce::String& t)
+    {
+        const auto limpio = t.trim();
+        for (int k = 0; k < fila.numElecciones; ++k)
+        {
+            const auto& e = fila.elecciones[k];
+            if (limpio.equalsIgnoreCase (juce::String::fromUTF8 (e.nombre)) || limpio.equalsIgnoreCase (e.ascii))
+                return e.valor;
+        }
+        const auto cifras = limpio.trimCharactersAtStart ("xX");
+        if (cifras.containsOnly ("0123456789.") && cifras.isNotEmpty())
+            return eleccionMasCercana (fila, cifras.getFloatValue()).valor;
+        return fila.defecto;
+    }
+
+protected:
+    void valueChanged (float nuevo) override
+    {
+        const float tomado = convertTo0to1 (std::isnan (nuevo) ? ultimo.load() : nuevo);
+        ultimo.store (convertFrom0to1 (tomado));
+        if (!(get() == convertFrom0to1 (tomado))) // NaN too
+            static_cast<juce::AudioProcessorParameter&> (*this).setValue (tomado);
+    }
+
+private:
+    // The k-th of n choices sits at k / (n - 1).
+    static juce::NormalisableRange<float> rango (const DescripcionParametro& fila)
+    {
+        const auto desde0a1 = [&fila] (float, float, float v)
+        {
+            if (std::isnan (v))
+                return v; // for valueChanged to put back the last value
+            const float limitado = juce::jlimit (0.0f, 1.0f, v);
+            return fila.elecciones[juce::roundToInt (limitado * (float) (fila.numElecciones - 1))].valor;
+        };
+        const auto hasta0a1 = [&fila] (float, float, float x)
+        {
+            const auto* e = &eleccionMasCercana (fila, x);
+            return (float) (e - fila.elecciones) / (float) (fila.numElecciones - 1);
+        };
+        const auto ajustar = [&fila] (float, float, float x)
+        { return std::isnan (x) ? x : eleccionMasCercana (fila, x).valor; };
+        return { fila.minimo, fila.maximo, desde0a1, hasta0a1, ajustar };
+    }
+
+    const DescripcionParametro& descripcion;
+    std::atomic<float> ultimo { get() };
 };
 } // namespace fervox

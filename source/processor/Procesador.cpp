@@ -18,6 +18,7 @@ const char* etiqueta (fervox::Unidad unidad)
         case fervox::Unidad::porcentaje:
             return "%";
         case fervox::Unidad::interruptor:
+        case fervox::Unidad::eleccion:
             break;
     }
     return "";
@@ -28,6 +29,8 @@ std::unique_ptr<juce::RangedAudioParameter> crearParametro (const fervox::Descri
     const juce::ParameterID id { d.id, versionParametros };
     if (d.unidad == fervox::Unidad::interruptor)
         return std::make_unique<fervox::InterruptorFinito> (id, d.nombre, d.defecto > 0.5f);
+    if (d.unidad == fervox::Unidad::eleccion)
+        return std::make_unique<fervox::EleccionFinita> (id, d);
     return std::make_unique<fervox::ParametroReal> (
         id, d.nombre, juce::NormalisableRange<float> (d.minimo, d.maximo, d.paso), d.defecto,
         juce::AudioParameterFloatAttributes().withLabel (etiqueta (d.unidad)));
@@ -56,6 +59,8 @@ Procesador::Procesador (const fervox::nucleos::Funciones& conjunto)
     valorSalida = parametros.getRawParameterValue (id::salida);
     valorCompensar = parametros.getRawParameterValue (id::compensar);
     valorTecho = parametros.getRawParameterValue (id::techo);
+    valorCalidad = parametros.getRawParameterValue (id::calidad);
+    valorExportacion = parametros.getRawParameterValue (id::exportacion);
     ultimosAjustes = { valorDrive->load(),  valorCaracter->load(),         valorMezcla->load(),
                        valorSalida->load(), valorCompensar->load() > 0.5f, valorTecho->load() > 0.5f };
 }

@@ -55,10 +55,10 @@ public:
 
     juce::AudioProcessorValueTreeState parametros;
 
-    // The oversampling factor to run, 4, 8, 16 or 32: taken at the start of
-    // each block, and moved to over a cross-fade, at the same latency.
-    void pedirFactor (int factor) noexcept { factorPedido.store (factor); }
-    // The factor heard at the end of the last block.
+    // The oversampling factor heard at the end of the last block: `calidad`
+    // while playing, `exportacion` (unless it is "Como en vivo") while the
+    // host renders offline. A change is taken at the start of a block and
+    // moved to over a cross-fade, at the same latency.
     int factorEnUso() const noexcept { return factorOido.load(); }
 
     // The loudness compensation's memory, between blocks: a run over a whole
@@ -93,6 +93,8 @@ private:
     };
 
     Ajustes leerAjustes() noexcept;
+    // The factor the settings and the host's mode ask for.
+    int factorPedido() noexcept;
     int canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept;
     void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
     // Walks the block in prepared-size slices: points every channel at the
@@ -144,7 +146,9 @@ private:
     std::atomic<float>* valorSalida = nullptr;
     std::atomic<float>* valorCompensar = nullptr;
     std::atomic<float>* valorTecho = nullptr;
-    std::atomic<int> factorPedido { fervox::Sobremuestreador::factorMinimo };
+    std::atomic<float>* valorCalidad = nullptr;
+    std::atomic<float>* valorExportacion = nullptr;
+    float ultimaCalidad = fervox::Sobremuestreador::factorMinimo, ultimaExportacion = 0.0f;
     std::atomic<int> factorOido { fervox::Sobremuestreador::factorMinimo };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)

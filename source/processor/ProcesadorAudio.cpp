@@ -32,7 +32,7 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     const int canales = std::max (1, getTotalNumOutputChannels());
     const int muestras = std::max (1, samplesPerBlock);
 
-    camino.preparar (sampleRate, canales, muestras, duracionRampa, factorPedido.load(), nucleos);
+    camino.preparar (sampleRate, canales, muestras, duracionRampa, factorPedido(), nucleos);
     factorOido.store (camino.factorActual());
     setLatencySamples (fervox::Sobremuestreador::latencia);
     punteros.assign ((size_t) canales, nullptr);
@@ -66,6 +66,21 @@ Procesador::Ajustes Procesador::leerAjustes() noexcept
     a.compensar = finito (valorCompensar, a.compensar ? 1.0f : 0.0f) > 0.5f;
     a.techo = finito (valorTecho, a.techo ? 1.0f : 0.0f) > 0.5f;
     return a;
+}
+
+int Procesador::factorPedido() noexcept
+{
+    // A non-finite value is no choice: the last finite one holds, as for the rest.
+    const auto leer = [] (const std::atomic<float>* valor, float& ultimo)
+    {
+        const float v = valor->load();
+        if (std::isfinite (v))
+            ultimo = v;
+        return ultimo;
+    };
+    const float exportar = leer (valorExportacion, ultimaExportacion);
+    const float enVivo = leer (valorCalidad, ultimaCalidad);
+    return (int) (isNonRealtime() && exportar > 0.0f ? exportar : enVivo);
 }
 
 int Procesador::canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept
@@ -123,7 +138,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     const auto ajustes = leerAjustes();
     const auto curva = fervox::entradasCurva (ajustes.drive, ajustes.caracter);
     camino.fijarObjetivos (curva.ganancia, curva.c);
-    camino.pedirFactor (factorPedido.load());
+    camino.pedirFactor (factorPedido());
     etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
     const auto picos = recorrerTramos (

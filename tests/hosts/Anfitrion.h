@@ -8,8 +8,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -31,6 +33,9 @@ struct ParametroVisto
     const char* textoMinimo;
     std::uint32_t numero; // the number hosts store automation under
     bool interruptor;     // off or on: holds exactly 0 or 1
+    // The values a parameter of choices holds, spread evenly over 0 ... 1,
+    // with their names; empty for the rest.
+    std::vector<std::pair<float, std::string>> elecciones = {};
 };
 
 inline const ParametroVisto tabla[] = {
@@ -40,12 +45,47 @@ inline const ParametroVisto tabla[] = {
     { "salida", "Salida", "dB", -24.0f, 12.0f, 0.1f, 0.0f, "0.0", "-24.0", 1237771784u, false },
     { "compensar", "Compensar volumen", "", 0.0f, 1.0f, 1.0f, 1.0f, "On", "Off", 738354412u, true },
     { "techo", "Techo 0 dB", "", 0.0f, 1.0f, 1.0f, 1.0f, "On", "Off", 110235801u, true },
+    { "calidad",
+      "Calidad",
+      "",
+      4.0f,
+      32.0f,
+      0.0f,
+      4.0f,
+      "x4",
+      "x4",
+      548546380u,
+      false,
+      { { 4.0f, "x4" }, { 8.0f, "x8" }, { 16.0f, "x16" }, { 32.0f, "x32" } } },
+    { "exportacion",
+      "Calidad al exportar",
+      "",
+      0.0f,
+      32.0f,
+      0.0f,
+      0.0f,
+      "Como en vivo",
+      "Como en vivo",
+      54041970u,
+      false,
+      { { 0.0f, "Como en vivo" }, { 8.0f, "x8" }, { 16.0f, "x16" }, { 32.0f, "x32" } } },
 };
+constexpr int numParametros = (int) std::size (tabla);
+// Values other than the defaults, one for each row, that every stage hears.
+inline const float otrosValores[] = { 21.7f, 88.0f, 35.0f, -7.5f, 0.0f, 0.0f, 16.0f, 32.0f };
+static_assert (std::size (otrosValores) == std::size (tabla));
 
 constexpr int latencia = 61;
 
 inline float normalizado (const ParametroVisto& p, float valor)
 {
+    if (!p.elecciones.empty())
+    {
+        const auto k = std::find_if (p.elecciones.begin(), p.elecciones.end(),
+                                     [valor] (const auto& e) { return e.first == valor; }) -
+                       p.elecciones.begin();
+        return (float) k / (float) (p.elecciones.size() - 1);
+    }
     return (valor - p.minimo) / (p.maximo - p.minimo);
 }
 

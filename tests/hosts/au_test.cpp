@@ -125,10 +125,10 @@ TEST (EntradaAU, BothFactoriesMakeWorkingInstances)
         Unidad u (fabrica);
         ASSERT_TRUE (u.valida());
 
-        // The six parameters under their numbers, with names, ranges, defaults, labels and texts.
+        // The parameters under their numbers, with names, ranges, defaults, labels and texts.
         const auto numeros = u.leerLista<std::uint32_t> (propListaParametros);
-        ASSERT_EQ (numeros.size(), 6u);
-        for (size_t i = 0; i < 6; ++i)
+        ASSERT_EQ (numeros.size(), std::size (tabla));
+        for (size_t i = 0; i < std::size (tabla); ++i)
         {
             const auto& e = tabla[i];
             SCOPED_TRACE (e.id);
@@ -245,8 +245,8 @@ TEST (EntradaAU, StateTravelsUnderItsKeyAndInstancesStayApart)
 {
     Unidad a ("JuceAUFactory"), b ("Fervox_808AUFactory");
     ASSERT_TRUE (a.valida() && b.valida());
-    const float guardados[] = { 21.7f, 88.0f, 35.0f, -7.5f, 0.0f, 0.0f };
-    for (int i = 0; i < 6; ++i)
+    const auto& guardados = anfitrion::otrosValores;
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         ASSERT_EQ (a.fijar (tabla[i].numero, guardados[i]), auSinError);
     EXPECT_FLOAT_EQ (b.parametro (tabla[0].numero), 12.0f) << "the other instance is untouched";
 
@@ -262,7 +262,7 @@ TEST (EntradaAU, StateTravelsUnderItsKeyAndInstancesStayApart)
     ASSERT_EQ (
         b.escribir (propEstado, EstadoGuardadoAU { "jucePluginState", bytes.data(), (std::uint32_t) bytes.size() }),
         auSinError);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         EXPECT_NEAR (b.parametro (tabla[i].numero), guardados[i], 1e-4f) << tabla[i].id;
 }
 } // namespace

@@ -119,7 +119,8 @@ std::map<float, std::string> puntosDe (MundoLilv& w, const LilvPort* puerto)
 }
 
 // A control input for the parameter, its symbol the ID, with name, range,
-// default, unit or toggle, and the character's four named values.
+// default, unit or toggle, and the character's four named values or a
+// parameter of choices' values, named.
 void comprobarPuertoDeParametro (MundoLilv& w, const anfitrion::ParametroVisto& e)
 {
     SCOPED_TRACE (e.id);
@@ -142,7 +143,7 @@ void comprobarPuertoDeParametro (MundoLilv& w, const anfitrion::ParametroVisto& 
     for (auto* n : { defecto, minimo, maximo })
         lilv_node_free (n);
     const std::string etiqueta = e.etiqueta;
-    EXPECT_EQ (lilv_port_has_property (w.plugin, puerto, conmutable), etiqueta.empty());
+    EXPECT_EQ (lilv_port_has_property (w.plugin, puerto, conmutable), e.interruptor);
     EXPECT_EQ (unidadDe (w, puerto), etiqueta == "dB"  ? "http://lv2plug.in/ns/extensions/units#db"
                                      : etiqueta == "%" ? "http://lv2plug.in/ns/extensions/units#pc"
                                                        : "");
@@ -150,6 +151,8 @@ void comprobarPuertoDeParametro (MundoLilv& w, const anfitrion::ParametroVisto& 
         EXPECT_EQ (puntosDe (w, puerto),
                    (std::map<float, std::string> {
                        { 12.0f, "Suave" }, { 43.0f, "C\xc3\xa1lido" }, { 75.0f, "Duro" }, { 94.0f, "Clip" } }));
+    else if (!e.elecciones.empty())
+        EXPECT_EQ (puntosDe (w, puerto), (std::map<float, std::string> (e.elecciones.begin(), e.elecciones.end())));
     else
         EXPECT_TRUE (puntosDe (w, puerto).empty());
     for (auto* n : { entrada, control, conmutable })

@@ -231,6 +231,7 @@ TEST (Vst3, ListsNoProgramWithoutAName)
             EXPECT_NE (nombre[0], 0) << "list " << lista << ", program " << k << " has no name";
         }
     }
-    EXPECT_EQ (p->getParameters().size(), 7) << "the six and the host's bypass: no program parameter";
+    EXPECT_EQ (p->getParameters().size(), anfitrion::numParametros + 1)
+        << "the processor's and the host's bypass: no program parameter";
 }
 } // namespace

@@ -92,11 +92,11 @@ TEST (Vst3, PresentsItsIdentityAndTheSixParametersUnderTheirNumbers)
     EXPECT_EQ (p->getLatencySamples(), anfitrion::latencia);
     EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
 
-    // The six of the processor, then the bypass that the wrapper adds for the host.
+    // The processor's, then the bypass that the wrapper adds for the host.
     const auto& parametros = p->getParameters();
-    ASSERT_EQ (parametros.size(), 7);
-    EXPECT_EQ (p->getBypassParameter(), parametros[6]);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ (parametros.size(), anfitrion::numParametros + 1);
+    EXPECT_EQ (p->getBypassParameter(), parametros[anfitrion::numParametros]);
+    for (int i = 0; i < anfitrion::numParametros; ++i)
     {
         const auto& e = tabla[i];
         SCOPED_TRACE (e.id);
@@ -141,17 +141,17 @@ TEST (Vst3, StateSavedThroughTheHostComesBack)
 {
     auto p = cargar();
     ASSERT_NE (p, nullptr);
-    const float guardados[] = { 21.7f, 88.0f, 35.0f, -7.5f, 0.0f, 0.0f };
-    for (int i = 0; i < 6; ++i)
+    const auto& guardados = anfitrion::otrosValores;
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         fijar (*p, tabla[i], guardados[i]);
     juce::MemoryBlock estado;
     p->getStateInformation (estado);
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         fijar (*p, tabla[i], tabla[i].defecto);
     p->setStateInformation (estado.getData(), (int) estado.getSize());
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         EXPECT_NEAR (p->getParameters()[i]->getValue(), anfitrion::normalizado (tabla[i], guardados[i]), 1e-4f)
             << tabla[i].id;
 
@@ -168,7 +168,8 @@ TEST (Vst3, StateSavedThroughTheHostComesBack)
 // between the Linux and the Windows builds); without them it does both here.
 TEST (Vst3, StateFromAnotherSystemsBuildComesBack)
 {
-    const float guardados[] = { 27.3f, 12.0f, 64.0f, 3.5f, 0.0f, 1.0f };
+    const float guardados[] = { 27.3f, 12.0f, 64.0f, 3.5f, 0.0f, 1.0f, 8.0f, 16.0f };
+    static_assert (std::size (guardados) == std::size (tabla));
     auto ruta = [] (const char* variable, const juce::File& otra)
     {
         const auto valor = juce::SystemStats::getEnvironmentVariable (variable, {});
@@ -180,7 +181,7 @@ TEST (Vst3, StateFromAnotherSystemsBuildComesBack)
 
     auto p = cargar();
     ASSERT_NE (p, nullptr);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         fijar (*p, tabla[i], guardados[i]);
     juce::MemoryBlock estado;
     p->getStateInformation (estado);
@@ -191,7 +192,7 @@ TEST (Vst3, StateFromAnotherSystemsBuildComesBack)
     auto otra = cargar();
     ASSERT_NE (otra, nullptr);
     otra->setStateInformation (ajeno.getData(), (int) ajeno.getSize());
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < anfitrion::numParametros; ++i)
         EXPECT_NEAR (otra->getParameters()[i]->getValue(), anfitrion::normalizado (tabla[i], guardados[i]), 1e-4f)
             << tabla[i].id << " from " << entrada.getFullPathName();
 }
@@ -200,13 +201,13 @@ TEST (Vst3, AutomationByNumberLandsOnItsParameterOnly)
 {
     auto p = cargar();
     ASSERT_NE (p, nullptr);
-    for (int objetivo = 0; objetivo < 6; ++objetivo)
+    for (int objetivo = 0; objetivo < anfitrion::numParametros; ++objetivo)
     {
         SCOPED_TRACE (tabla[objetivo].id);
         auto* parametro = porNumero (*p, tabla[objetivo].numero);
         ASSERT_NE (parametro, nullptr);
         parametro->setValueNotifyingHost (0.0f);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < anfitrion::numParametros; ++i)
             EXPECT_NEAR (p->getParameters()[i]->getValue(),
                          i == objetivo ? 0.0f : p->getParameters()[i]->getDefaultValue(), 1e-6f)
                 << tabla[i].id;

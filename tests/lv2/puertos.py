@@ -40,10 +40,17 @@ PUERTOS = [
     (12, "salida", CONTROL, ENTRA, None, (-24, 12, 0), False, False, "db"),
     (13, "compensar", CONTROL, ENTRA, None, (0, 1, 1), True, True, None),
     (14, "techo", CONTROL, ENTRA, None, (0, 1, 1), True, True, None),
+    (15, "calidad", CONTROL, ENTRA, None, (4, 32, 4), False, True, None),
+    (16, "exportacion", CONTROL, ENTRA, None, (0, 32, 0), False, True, None),
+    (17, "sin_tiempo_real", CONTROL, ENTRA, LV2 + "freeWheeling", (0, 1, 0), True, True, None),
 ]
 # A port's own values, which an integer or toggled port writes as integers.
 VALORES = [LV2 + "default", LV2 + "minimum", LV2 + "maximum"]
-PUNTOS_CARACTER = {12.0: "Suave", 43.0: "Cálido", 75.0: "Duro", 94.0: "Clip"}
+PUNTOS = {
+    "caracter": {12.0: "Suave", 43.0: "Cálido", 75.0: "Duro", 94.0: "Clip"},
+    "calidad": {4.0: "x4", 8.0: "x8", 16.0: "x16", 32.0: "x32"},
+    "exportacion": {0.0: "Como en vivo", 8.0: "x8", 16.0: "x16", 32.0: "x32"},
+}
 PRESETS = {"Defecto", "Suave", "Cálido", "Duro", "Clip"}
 
 
@@ -228,7 +235,7 @@ def main():
         if unidad is not SIN_MIRAR and unidades.get(simbolo) != unidad:
             mal(f"{nombre}: unit {unidades.get(simbolo)}, expected {unidad}")
         puntos = visto["Scale Points"]
-        esperados = PUNTOS_CARACTER if simbolo == "caracter" else {}
+        esperados = PUNTOS.get(simbolo, {})
         if puntos != esperados and not (conmutado and not esperados):
             mal(f"{nombre}: scale points {puntos}, expected {esperados}")
         print(f"{nombre}: {sorted(tipos)} {visto.get('Designation', [''])[0]} "

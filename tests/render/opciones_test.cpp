@@ -271,6 +271,13 @@ TEST (Opciones, ManualPageStatesEachParametersRangeAndDefault)
                 << d.id << ": " << entrada;
             continue;
         }
+        if (d.unidad == fervox::Unidad::eleccion)
+        {
+            EXPECT_NE (entrada.find (std::string ("Default ") + fervox::eleccionMasCercana (d, d.defecto).ascii + "."),
+                       std::string::npos)
+                << d.id << ": " << entrada;
+            continue;
+        }
         const auto rango = cifra (d.minimo) + " to " + cifra (d.maximo) +
                            (d.unidad == fervox::Unidad::decibelios ? "\\ dB" : "") + " in steps of " + cifra (d.paso);
         EXPECT_NE (entrada.find (rango), std::string::npos) << d.id << ": " << entrada;

@@ -174,6 +174,59 @@ TEST (Programa, StateFilesRoundTripWithTheProcessor)
                0.0f);
 }
 
+// The renderer always renders offline: the factor it runs is --exportacion,
+// or --calidad while that is vivo, and both travel in state files.
+TEST (Programa, RendersAtTheFactorForExportingAndKeepsBothInStateFiles)
+{
+    struct Caso
+    {
+        std::vector<std::string> opciones;
+        float factor;
+    };
+    const Caso casos[] = {
+        { {}, 4.0f },
+        { { "--calidad", "32" }, 32.0f },
+        { { "--exportacion", "16" }, 16.0f },
+        { { "--exportacion", "8", "--calidad", "32" }, 8.0f },
+        { { "--exportacion", "vivo", "--calidad", "16" }, 16.0f },
+    };
+    Carpeta carpeta;
+    const auto entrada = prueba::musica (2, 9000, 44100.0);
+    prueba::escribir (carpeta / "in.wav", entrada, 44100.0);
+    for (const auto& c : casos)
+    {
+        std::vector<std::string> args { "in.wav",     "-o",   "out.wav",     "--drive",   "30",
+                                        "--caracter", "clip", "--state-out", "out.state", "-q" };
+        args.insert (args.end(), c.opciones.begin(), c.opciones.end());
+        const auto e = ejecutar (carpeta, args);
+        ASSERT_EQ (e.estado, 0) << e.errores;
+        const Ajustes mismos { { id::drive, 30.0f }, { id::caracter, 94.0f }, { id::calidad, c.factor } };
+        EXPECT_EQ (prueba::mayorDiferencia (prueba::leer (carpeta / "out.wav").senal,
+                                            prueba::referencia (entrada, 44100.0, mismos)),
+                   0.0f)
+            << c.factor;
+
+        juce::MemoryBlock estado;
+        (carpeta / "out.state").loadFileAsData (estado);
+        Procesador leido;
+        leido.setStateInformation (estado.getData(), (int) estado.getSize());
+        for (size_t k = 0; k + 1 < c.opciones.size(); k += 2)
+        {
+            const auto nombre = c.opciones[k].substr (2);
+            EXPECT_FLOAT_EQ (banco::leer (leido, nombre.c_str()),
+                             c.opciones[k + 1] == "vivo" ? 0.0f : std::stof (c.opciones[k + 1]))
+                << nombre;
+        }
+    }
+    for (const auto& malo : std::vector<std::vector<std::string>> {
+             { "--calidad", "12" }, { "--exportacion", "4" }, { "--calidad", "vivo" } })
+    {
+        const auto e = ejecutar (carpeta, { "in.wav", "-o", "malo.wav", malo[0], malo[1] });
+        EXPECT_EQ (e.estado, 2) << malo[0] << " " << malo[1];
+        EXPECT_FALSE ((carpeta / "malo.wav").exists());
+    }
+}
+
 TEST (Programa, HostileStateFilesAreRefusedOrReadAsTheProcessorReadsThem)
 {
     // Every block the state fuzzer ever found and the nested trees: the

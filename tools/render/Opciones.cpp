@@ -140,6 +140,10 @@ std::string queHace (const fervox::DescripcionParametro& d)
         { id::salida, "Output gain" },
         { id::compensar, "Automatic loudness compensation" },
         { id::techo, "Hard ceiling at 0 dBFS" },
+        { id::calidad, "Oversampling factor while playing" },
+        { id::exportacion,
+          "Oversampling factor when the host renders offline, as this program always does (vivo: the one "
+          "played)" },
     };
     for (const auto& [parametro, texto] : textos)
         if (std::string (parametro) == d.id)
@@ -159,6 +163,20 @@ Opcion opcionDeParametro (const fervox::DescripcionParametro& d)
         ayuda[0] = (char) std::tolower ((unsigned char) ayuda[0]);
         auto o = fila (seccionParametros, nombre, "on|off", Accion::parametro, conDefecto (ayuda, defecto),
                        queHace (d) + ". Default " + defecto + ".");
+        o.parametro = d.id;
+        return o;
+    }
+
+    if (d.unidad == Unidad::eleccion)
+    {
+        const std::string escrito = fervox::eleccionMasCercana (d, d.defecto).ascii;
+        std::string palabras;
+        for (int k = 0; k < d.numElecciones; ++k)
+            palabras += (k == 0 ? "" : "|") + std::string (d.elecciones[k].ascii);
+        auto ayuda = queHace (d);
+        ayuda[0] = (char) std::tolower ((unsigned char) ayuda[0]);
+        auto o = fila (seccionParametros, nombre, palabras, Accion::parametro, conDefecto (ayuda, escrito),
+                       queHace (d) + ". Default " + escrito + ".");
         o.parametro = d.id;
         return o;
     }
@@ -263,11 +281,20 @@ const Opcion* buscar (const std::string& nombre)
 std::string aplicarParametro (const Opcion& d, const std::string& arg, const std::string& valor, Opciones& o)
 {
     std::optional<float> v;
-    if (fervox::buscarParametro (d.parametro)->unidad == fervox::Unidad::interruptor)
+    const auto& fila = *fervox::buscarParametro (d.parametro);
+    if (fila.unidad == fervox::Unidad::interruptor)
     {
         v = interruptor (valor);
         if (!v)
             return arg + ": " + citar (valor) + " is neither " + enumerar (d.palabras, " nor ");
+    }
+    else if (fila.unidad == fervox::Unidad::eleccion)
+    {
+        for (int k = 0; k < fila.numElecciones && !v; ++k)
+            if (minusculas (valor) == fila.elecciones[k].ascii)
+                v = fila.elecciones[k].valor;
+        if (!v)
+            return arg + ": " + citar (valor) + " is not " + enumerar (d.palabras);
     }
     else
     {

@@ -61,6 +61,8 @@ void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
 
 void prepararAsentado (Procesador& p, int canales, double frecuencia, int bloque, bool fundido)
 {
+    // A render is never in real time: the factor is the one for exporting.
+    p.setNonRealtime (true);
     fervox::prepararComoAnfitrion (p, canales, frecuencia, bloque);
     if (fundido)
         return;

@@ -44,7 +44,9 @@ struct Resumen
 void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
                      const std::vector<std::pair<std::string, float>>& valores);
 
-// Lays out the buses for 1 or 2 channels and prepares the processor so that
+// Lays out the buses for 1 or 2 channels, marks the run as offline (the
+// oversampling factor is `exportacion`'s unless that is "Como en vivo"), and
+// prepares the processor so that
 // the first sample already sees the parameters at their values (or, with
 // `fundido`, ramps up from the constructor's zeros as a live start does).
 void prepararAsentado (Procesador& p, int canales, double frecuencia, int bloque, bool fundido);
