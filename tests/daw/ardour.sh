@@ -10,6 +10,8 @@
 #     buffers of 64 and 1024, the VST3 is the render at the first value up to the step and at the second
 #     after it, and the two exports agree (LV2 control ports change once per run, so there the step may
 #     come a buffer early);
+#   - exported with exportacion 16 (and calidad 4), the export is fervox-render's at --exportacion 16 within
+#     -100 dB and not its render at 4x: Ardour's export reaches the plug-in as an offline render;
 #   - bypassed in Ardour, the plug-in passes the test file through unchanged and in time;
 #   - Ardour lists the LV2 presets by label, and each sets what it should.
 #
@@ -32,12 +34,15 @@ python=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1 # nothing left beside the scripts
 export PYTHONPATH="$aqui/../../scripts" # the project's one WAV reader, wav.py
 
-DEFECTO="drive=12 caracter=55 mezcla=100 salida=0 compensar=1 techo=1"
+DEFECTO="drive=12 caracter=55 mezcla=100 salida=0 compensar=1 techo=1 calidad=4 exportacion=0"
 # name, settings in the parameters' own units: between them every parameter away from its default
 CASOS=(
-    "compensando drive=18 caracter=75 mezcla=80 salida=-3.5 compensar=1 techo=1"
+    "compensando drive=18 caracter=75 mezcla=80 salida=-3.5 compensar=1 techo=1 calidad=8"
     "sin-compensar drive=9.5 caracter=30 mezcla=100 salida=2.5 compensar=0 techo=0"
 )
+# Exported, a host renders offline: the plug-in must run at exportacion's factor, not at calidad's. The clip
+# at full drive folds back differently at each factor.
+EXPORTANDO="drive=30 caracter=94 compensar=0 techo=0 calidad=4 exportacion=16"
 BUFFERS=(64 256 1024)
 # The drive lane: 6 dB up to sample 96000, 24 dB from the next one, which falls inside a buffer of 1024
 # (at 769) and at the second sample of one of 64. Up to the step the export is the render at 6 dB, in the
@@ -165,6 +170,16 @@ probar_formato() {
         fallos=$((fallos + 1))
     fi
 
+    # shellcheck disable=SC2086
+    if sesion "$formato" exportando $EXPORTANDO && exportar "$formato" exportando 256 $EXPORTANDO; then
+        comparar "$formato exportacion 16: export against fervox-render --exportacion 16" \
+            "$tmp/$formato/exportando-256.wav" "$tmp/exportando.wav" 4096 0 below -100
+        comparar "$formato exportacion 16: export not the render at calidad's 4x" \
+            "$tmp/$formato/exportando-256.wav" "$tmp/exportando-4.wav" 4096 0 above -60
+    else
+        fallos=$((fallos + 1))
+    fi
+
     # Bypassed in Ardour (through the plug-in's own bypass), the plug-in keeps its latency: the export is the
     # test file itself, in time.
     if sesion "$formato" puenteado drive=24 activo=0 && exportar "$formato" puenteado 64 drive=24; then
@@ -188,12 +203,16 @@ probar_formato() {
 
 # The test file and fervox-render's files of it, once for both formats
 "$python" "$aqui/senal.py" "$tmp/senal.wav"
-for caso in "${CASOS[@]}" "lane-6 ${LANE_AJUSTES}" "lane-24 ${LANE_AJUSTES/drive=6/drive=24}"; do
+for caso in "${CASOS[@]}" "lane-6 ${LANE_AJUSTES}" "lane-24 ${LANE_AJUSTES/drive=6/drive=24}" \
+    "exportando $EXPORTANDO" "exportando-4 ${EXPORTANDO/exportacion=16/exportacion=0}"; do
     read -r nombre ajustes <<<"$caso"
     opciones=()
     for par in $ajustes; do
         valor=${par#*=}
-        case ${par%%=*} in compensar | techo) valor=$([ "$valor" = 1 ] && echo on || echo off) ;; esac
+        case ${par%%=*} in
+            compensar | techo) valor=$([ "$valor" = 1 ] && echo on || echo off) ;;
+            exportacion) [ "$valor" = 0 ] && valor=vivo ;;
+        esac
         opciones+=("--${par%%=*}" "$valor")
     done
     "$render" -q "$tmp/senal.wav" -o "$tmp/$nombre.wav" "${opciones[@]}" --fade-in

@@ -14,14 +14,35 @@
 io.stdout:setvbuf("line") -- what was done shows even when Ardour crashes
 local modo = arg[1]
 local URI = assert(os.getenv("FERVOX_LV2_URI"), "FERVOX_LV2_URI is not set")
-local PARAMETROS = { -- id, range: Ardour shows VST3 controls normalised to 0..1, LV2 ports in these units
-  { id = "drive", min = 0, max = 30 },
-  { id = "caracter", min = 0, max = 100 },
-  { id = "mezcla", min = 0, max = 100 },
-  { id = "salida", min = -24, max = 12 },
-  { id = "compensar", min = 0, max = 1 },
-  { id = "techo", min = 0, max = 1 },
+-- id, the name hosts list, range: Ardour shows VST3 controls normalised to 0..1, LV2 ports in these units; a
+-- parameter of choices holds one of `valores`, spread evenly over 0..1 in a VST3
+local PARAMETROS = {
+  { id = "drive", nombre = "Drive", min = 0, max = 30 },
+  { id = "caracter", nombre = "Caracter", min = 0, max = 100 },
+  { id = "mezcla", nombre = "Mezcla", min = 0, max = 100 },
+  { id = "salida", nombre = "Salida", min = -24, max = 12 },
+  { id = "compensar", nombre = "Compensar volumen", min = 0, max = 1 },
+  { id = "techo", nombre = "Techo 0 dB", min = 0, max = 1 },
+  { id = "calidad", nombre = "Calidad", valores = { 4, 8, 16, 32 } },
+  { id = "exportacion", nombre = "Calidad al exportar", valores = { 0, 8, 16, 32 } },
 }
+
+-- A control's value in the parameter's own units, and back.
+local function propio(x, v)
+  if x.valores and x.vst3 then
+    return x.valores[math.floor(v * (#x.valores - 1) + 0.5) + 1]
+  end
+  return x.a + x.b * v
+end
+local function interno(x, valor)
+  if x.valores and x.vst3 then
+    for k, v in ipairs(x.valores) do
+      if v == valor then return (k - 1) / (#x.valores - 1) end
+    end
+    error("no choice " .. valor)
+  end
+  return (valor - x.a) / x.b
+end
 
 local function arrancar(dispositivo, buffer)
   local be = AudioEngine:set_backend("None (Dummy)", "", "")
@@ -36,11 +57,13 @@ local function controles(proc, formato)
   local automatizable, plugin = pi:to_automatable(), pi:plugin(0)
   for i = 0, plugin:parameter_count() - 1 do
     if plugin:parameter_is_input(i) and plugin:parameter_is_control(i) then
-      local id = string.lower(string.match(plugin:parameter_label(i), "^%w+") or "")
+      local etiqueta = plugin:parameter_label(i)
       for _, p in ipairs(PARAMETROS) do
-        if p.id == id then
+        if p.nombre == etiqueta then
           local ac = automatizable:automation_control(Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, i), false)
-          c[id] = formato == "VST3" and { control = ac, a = p.min, b = p.max - p.min } or { control = ac, a = 0, b = 1 }
+          local vst3 = formato == "VST3"
+          c[p.id] = { control = ac, a = vst3 and p.min or 0, b = vst3 and p.min and (p.max - p.min) or 1,
+                      valores = p.valores, vst3 = vst3 }
         end
       end
     end
@@ -52,7 +75,7 @@ local function mostrar(cuando, c)
   local t = {}
   for _, p in ipairs(PARAMETROS) do
     local x = c[p.id]
-    t[#t + 1] = p.id .. "=" .. (x and string.format("%.6g", x.a + x.b * x.control:get_value()) or "none")
+    t[#t + 1] = p.id .. "=" .. (x and string.format("%.6g", propio(x, x.control:get_value())) or "none")
   end
   print("values " .. cuando .. " " .. table.concat(t, " "))
 end
@@ -96,11 +119,11 @@ if modo == "crear" then
       proc:to_insert():enable(tonumber(valor) ~= 0)
     else
       local x = assert(c[id], "no control for " .. arg[i])
-      local interno = (tonumber(valor) - x.a) / x.b
+      local v = interno(x, tonumber(valor))
       if muestra == "" then
-        x.control:set_value(interno, PBD.GroupControlDisposition.NoGroup)
+        x.control:set_value(v, PBD.GroupControlDisposition.NoGroup)
       else
-        x.control:alist():add(Temporal.timepos_t(tonumber(muestra)), interno, false, true)
+        x.control:alist():add(Temporal.timepos_t(tonumber(muestra)), v, false, true)
         x.control:set_automation_state(ARDOUR.AutoState.Play)
       end
     end
