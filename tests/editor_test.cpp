@@ -408,3 +408,100 @@ TEST_F (VentanaTest, TheLogoLinkFollowsTheLogoWidthAtHeight72)
     EXPECT_EQ (enlace.getWidth(), 0);
 }
 } // namespace
+
+// The badge names the factor heard; its menu offers both oversampling
+// parameters, each in its section with its value in force marked, and an
+// item chosen writes its parameter as one gesture.
+TEST (Insignia, NamesTheFactorHeard)
+{
+    EXPECT_EQ (lectura::insignia (4), texto ("OVERSAMPLING x4  ·  FASE LINEAL"));
+    EXPECT_EQ (lectura::insignia (32), texto ("OVERSAMPLING x32  ·  FASE LINEAL"));
+}
+
+TEST_F (VentanaTest, TheBadgesMenuOffersBothChoicesAndTakesOneAsOneGesture)
+{
+    banco::fijar (procesador, id::calidad, 16.0f);
+    struct Visto
+    {
+        std::string texto;
+        bool cabecera, marcado;
+        int id;
+    };
+    std::vector<Visto> vistos;
+    const auto menu = editor->menuCalidad();
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        vistos.push_back ({ item.text.toStdString(), item.isSectionHeader, item.isTicked, item.itemID });
+    }
+    const std::vector<std::pair<std::string, bool>> esperados {
+        { "CALIDAD", false },     { "x4", false },          { "x8", false }, { "x16", true },  { "x32", false },
+        { "AL EXPORTAR", false }, { "Como en vivo", true }, { "x8", false }, { "x16", false }, { "x32", false },
+    };
+    ASSERT_EQ (vistos.size(), esperados.size());
+    for (size_t k = 0; k < vistos.size(); ++k)
+    {
+        EXPECT_EQ (vistos[k].texto, esperados[k].first) << k;
+        EXPECT_EQ (vistos[k].cabecera, k == 0 || k == 5) << k;
+        EXPECT_EQ (vistos[k].marcado, esperados[k].second) << k;
+    }
+
+    struct Eleccion
+    {
+        size_t item;
+        const char* id;
+        float valor;
+    };
+    for (const auto& e : { Eleccion { 4, id::calidad, 32.0f }, Eleccion { 8, id::exportacion, 16.0f },
+                           Eleccion { 6, id::exportacion, 0.0f } })
+    {
+        SCOPED_TRACE (vistos[e.item].texto);
+        banco::VistaHost host (parametro (e.id));
+        editor->elegirCalidad (vistos[e.item].id);
+        EXPECT_EQ (host.sucesos, (std::vector<std::string> { "inicio", "valor", "fin" }));
+        EXPECT_FLOAT_EQ (valor (e.id), e.valor);
+    }
+    banco::VistaHost host (parametro (id::calidad));
+    editor->elegirCalidad (0); // the menu dismissed
+    EXPECT_TRUE (host.sucesos.empty());
+}
+
+// Painted offscreen, the window at another factor differs from the one at 4x
+// in the badge only, and the menu's rows are drawn on the screens' dark, the
+// row under the pointer in yellow.
+TEST_F (VentanaTest, TheBadgeShowsTheFactorHeardAndTheMenuIsInTheWindowsStyle)
+{
+    const auto pintar = [this]
+    {
+        editor->setBounds (0, 0, 900, 480);
+        juce::Image imagen (juce::Image::ARGB, 900, 480, true);
+        juce::Graphics g (imagen);
+        editor->paintEntireComponent (g, true);
+        return imagen;
+    };
+    const auto a4 = pintar();
+    banco::fijar (procesador, id::calidad, 32.0f);
+    banco::preparar (procesador, 2, 48000.0, 64); // prepared at the factor asked for
+    ASSERT_EQ (procesador.factorEnUso(), 32);
+    const auto a32 = pintar();
+    int dentro = 0, fuera = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 900; ++x)
+            if (a4.getPixelAt (x, y) != a32.getPixelAt (x, y))
+                ++(insigniaZona.contains ((float) x, (float) y) ? dentro : fuera);
+    EXPECT_GT (dentro, 20);
+    EXPECT_EQ (fuera, 0);
+
+    EstiloFervox estilo;
+    juce::Image menu (juce::Image::ARGB, 160, 60, true);
+    {
+        juce::Graphics g (menu);
+        estilo.drawPopupMenuBackground (g, 160, 60);
+        estilo.drawPopupMenuItem (g, { 0, 4, 160, 24 }, false, true, false, true, false, "x4", {}, nullptr, nullptr);
+        estilo.drawPopupMenuItem (g, { 0, 30, 160, 24 }, false, true, true, false, false, "x8", {}, nullptr, nullptr);
+    }
+    const auto oscuro = menu.getPixelAt (150, 16);
+    EXPECT_LT (oscuro.getBrightness(), 0.15f);
+    EXPECT_EQ (menu.getPixelAt (12, 16), col::amarillo);  // the choice in force
+    EXPECT_EQ (menu.getPixelAt (150, 42), col::amarillo); // the row under the pointer
+}

@@ -87,7 +87,8 @@ Editor::FirmaViva Editor::firmaViva (float escala) const
              mandoDrive.slider.getValue(),
              mandoCaracter.slider.getValue(),
              mandoMezcla.slider.getValue(),
-             mandoSalida.slider.getValue() };
+             mandoSalida.slider.getValue(),
+             (double) procesador.factorEnUso() };
 }
 
 void Editor::construirCapaViva (float escala)

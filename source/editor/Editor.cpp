@@ -138,8 +138,59 @@ juce::Rectangle<float> Editor::celdaCaracter (int indice)
     return { pantallaCurva.getX() + (float) indice * (ancho + separacionCeldas), yCeldas, ancho, altoCeldas };
 }
 
+namespace
+{
+// The menu's items: each parameter of choices in its own range of IDs, the
+// choice's index after it (an ID is never 0).
+constexpr int idsPorParametro = 100;
+const DescripcionParametro* const parametrosDelMenu[] = { &param::calidad, &param::exportacion };
+} // namespace
+
+juce::PopupMenu Editor::menuCalidad()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&estilo);
+    for (int p = 0; p < (int) std::size (parametrosDelMenu); ++p)
+    {
+        const auto& fila = *parametrosDelMenu[p];
+        const float actual = valorParametro (fila.id);
+        menu.addSectionHeader (texto (fila.rotulo));
+        for (int k = 0; k < fila.numElecciones; ++k)
+            menu.addItem ((p + 1) * idsPorParametro + k, texto (fila.elecciones[k].nombre), true,
+                          fila.elecciones[k].valor == actual);
+    }
+    return menu;
+}
+
+void Editor::elegirCalidad (int idItem)
+{
+    const int p = idItem / idsPorParametro - 1, k = idItem % idsPorParametro;
+    if (p < 0 || p >= (int) std::size (parametrosDelMenu) || k >= parametrosDelMenu[p]->numElecciones)
+        return; // dismissed (0), or no item of ours
+    const auto& fila = *parametrosDelMenu[p];
+    if (auto* parametro = procesador.parametros.getParameter (fila.id))
+    {
+        parametro->beginChangeGesture();
+        parametro->setValueNotifyingHost (parametro->convertTo0to1 (fila.elecciones[k].valor));
+        parametro->endChangeGesture();
+    }
+}
+
 void Editor::mouseUp (const juce::MouseEvent& e)
 {
+    if (insigniaZona.contains (e.position))
+    {
+        // The editor may be gone when the menu ends: the callback checks.
+        menuCalidad().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                                         localAreaToGlobal (insigniaZona.toNearestInt())),
+                                     [seguro = juce::Component::SafePointer<Editor> (this)] (int id)
+                                     {
+                                         if (seguro != nullptr)
+                                             seguro->elegirCalidad (id);
+                                     });
+        return;
+    }
+
     // Only where the button was released counts, wherever it was pressed.
     auto* parametro = procesador.parametros.getParameter (idParam::caracter);
     if (parametro == nullptr)

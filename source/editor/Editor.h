@@ -52,6 +52,12 @@ public:
     // Cell i (0 to 3) of the row of character names above the curve screen.
     static juce::Rectangle<float> celdaCaracter (int indice);
 
+    // The badge's menu: both oversampling choices, each parameter's section
+    // named by its caption, its value in force marked. Choosing an item sets
+    // its parameter as one host gesture.
+    juce::PopupMenu menuCalidad();
+    void elegirCalidad (int idItem);
+
     // For pictures of the window made offscreen: the backdrop's clock at a given
     // time, and the meters brought to rest on the processor's current peaks by
     // the timer's own ticks (which move the clock too: set it afterwards).
@@ -66,7 +72,8 @@ private:
     // resolution, the animated backdrop drawn small and stretched, the live layer (the
     // texts, the curve and the four knobs, which change only with the parameters), and
     // the composite of the three, which the paint copies.
-    using FirmaViva = std::array<double, 9>; // the scale, four parameters and four knob positions
+    // The scale, four parameters, four knob positions and the oversampling factor heard.
+    using FirmaViva = std::array<double, 10>;
     // The static layer kept for `escala`, or one made into `nueva`, whose helper thread ends with it.
     void ponerCapaEstatica (float escala, std::optional<fervox::CapaEstatica>& nueva);
     fervox::CapaEstatica::Pintores pintoresEstaticos (float escala);

@@ -81,6 +81,19 @@ constexpr int vertical = 6;
 constexpr float esquina = 5.0f;
 } // namespace ayuda
 
+// The popup menus: rows of body text on the screens' dark, the row under the
+// pointer yellow with ink, the choice in force marked by a yellow dot, and
+// each section's name in small yellow capitals.
+namespace menu
+{
+constexpr float esquina = ayuda::esquina;
+constexpr float margenTexto = 24.0f; // room for the dot on the left
+constexpr float radioPunto = 3.0f;
+constexpr float centroPunto = 12.0f;
+constexpr float alturaSeccion = 9.5f;
+constexpr float espaciadoSeccion = 0.12f;
+} // namespace menu
+
 // The switch (its pill and light: GeometriaMandos.h), the text after the light.
 namespace interruptor
 {
@@ -169,6 +182,59 @@ void EstiloFervox::drawTooltip (juce::Graphics& g, const juce::String& texto, in
     g.setColour (findColour (juce::TooltipWindow::outlineColourId));
     g.drawRoundedRectangle (caja.reduced (0.5f), ayuda::esquina, 1.0f);
     maquetarAyuda (texto, findColour (juce::TooltipWindow::textColourId)).draw (g, caja);
+}
+
+void EstiloFervox::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
+{
+    const auto caja = juce::Rectangle<int> (width, height).toFloat();
+    g.setGradientFill (juce::ColourGradient::vertical (col::oscuro2, 0.0f, col::oscuro, caja.getBottom()));
+    g.fillRect (caja);
+    g.setColour (col::amarillo.withAlpha ((juce::uint8) 0x40));
+    g.drawRect (caja, 1.0f);
+}
+
+void EstiloFervox::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool separador, bool activo,
+                                      bool resaltado, bool marcado, bool, const juce::String& texto,
+                                      const juce::String&, const juce::Drawable*, const juce::Colour*)
+{
+    using namespace menu;
+    const auto caja = area.toFloat();
+    if (separador)
+    {
+        g.setColour (blancoAlfa (0x14));
+        g.fillRect (caja.withSizeKeepingCentre (caja.getWidth() - 2 * centroPunto, 1.0f));
+        return;
+    }
+    const bool bajoElPuntero = resaltado && activo;
+    if (bajoElPuntero)
+    {
+        g.setColour (col::amarillo);
+        g.fillRoundedRectangle (caja.reduced (2.0f, 0.0f), esquina);
+    }
+    const auto tinta = bajoElPuntero ? col::tinta : (activo ? col::blanco : blancoAlfa (0x73));
+    if (marcado)
+    {
+        g.setColour (bajoElPuntero ? col::tinta : col::amarillo);
+        g.fillEllipse (juce::Rectangle<float> (2 * radioPunto, 2 * radioPunto)
+                           .withCentre ({ caja.getX() + centroPunto, caja.getCentreY() }));
+    }
+    g.setColour (tinta);
+    g.setFont (getPopupMenuFont());
+    g.drawText (texto, caja.withTrimmedLeft (margenTexto), juce::Justification::centredLeft, true);
+}
+
+void EstiloFervox::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                               const juce::String& nombre)
+{
+    using namespace menu;
+    g.setColour (col::amarillo);
+    g.setFont (fuente (alturaSeccion).withExtraKerningFactor (espaciadoSeccion));
+    g.drawText (nombre, area.toFloat().withTrimmedLeft (margenTexto), juce::Justification::bottomLeft, true);
+}
+
+juce::Font EstiloFervox::getPopupMenuFont()
+{
+    return fuenteMedia (alturaCuerpo);
 }
 
 juce::Font EstiloFervox::getLabelFont (juce::Label& etiqueta)

@@ -4,10 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The window's look-and-feel: the embedded fonts, the tooltips (the embedded family
-// at the body text size, in the palette's colours), and the drawing of the knobs
-// (the drive knob as the large "heroe", the others small) and of the on/off
-// switches. Everything else is painted by the editor.
+// The window's look-and-feel: the embedded fonts, the tooltips and the popup
+// menus (the embedded family at the body text size, in the palette's colours,
+// on the dark of the screens), and the drawing of the knobs (the drive knob as
+// the large "heroe", the others small) and of the on/off switches. Everything
+// else is painted by the editor.
 class EstiloFervox : public juce::LookAndFeel_V4
 {
 public:
@@ -21,6 +22,15 @@ public:
     juce::Rectangle<int> getTooltipBounds (const juce::String& texto, juce::Point<int> posicion,
                                            juce::Rectangle<int> area) override;
     void drawTooltip (juce::Graphics&, const juce::String& texto, int width, int height) override;
+
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    void drawPopupMenuItem (juce::Graphics&, const juce::Rectangle<int>& area, bool separador, bool activo,
+                            bool resaltado, bool marcado, bool conSubmenu, const juce::String& texto,
+                            const juce::String& atajo, const juce::Drawable* icono,
+                            const juce::Colour* colorTexto) override;
+    void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
+                                     const juce::String& nombre) override;
+    juce::Font getPopupMenuFont() override;
 
     // The size of the window's body texts (switches, read-outs, help texts).
     static constexpr float alturaCuerpo = 12.0f;

@@ -2,6 +2,7 @@
 
 #include "Vocabulario.h"
 
+#include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -73,5 +74,11 @@ juce::String rotuloSaturacion (float caracter)
 juce::String pie (const juce::String& web)
 {
     return "TREMALITH STUDIOS  " + texto ("·") + "  " + web.toUpperCase();
+}
+
+juce::String insignia (int factor)
+{
+    return "OVERSAMPLING " + texto (eleccionMasCercana (param::calidad, (float) factor).nombre) + "  " + texto ("·") +
+           "  FASE LINEAL";
 }
 } // namespace fervox::lectura

@@ -52,4 +52,7 @@ juce::String rotuloSaturacion (float caracter);
 
 // The footer: the maker and its web address in capitals.
 juce::String pie (const juce::String& web);
+
+// The header's badge for the oversampling factor in use: "OVERSAMPLING x4  ·  FASE LINEAL".
+juce::String insignia (int factor);
 } // namespace fervox::lectura

@@ -18,10 +18,7 @@ const juce::DropShadow sombraLogo { juce::Colours::black.withAlpha ((juce::uint8
 // The embedded logo never changes: its shadow's mask is blurred once for every window, kept under this name.
 const char* const nombreLogo = "logo";
 
-// The badge under the two switches, its right edge at 874.
-const juce::Rectangle<float> cajaInsignia { 620.0f, 72.0f, 254.0f, 14.0f };
-constexpr float alturaInsignia = 10.5f;
-const char* const textoInsignia = "OVERSAMPLING x4  ·  FASE LINEAL";
+constexpr float alturaInsignia = 10.5f; // the badge's text
 
 // The footer, centred on the canvas's middle whatever the web address's length.
 const float centroPie = lienzo.getCentreX();
@@ -56,7 +53,8 @@ void Editor::pintarCabecera (juce::Graphics& g, Capa capa)
     {
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         g.setFont (estilo.fuenteMedia (alturaInsignia));
-        g.drawText (texto (textoInsignia), cajaInsignia, juce::Justification::centredRight, true);
+        g.drawText (lectura::insignia (procesador.factorEnUso()), insigniaZona, juce::Justification::centredRight,
+                    true);
     }
 }
 

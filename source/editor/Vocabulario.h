@@ -44,6 +44,10 @@ inline const juce::Rectangle<int> mandoCaracterZona { 58, 146, 82, 82 };
 inline const juce::Rectangle<int> mandoMezclaZona { 634, 140, 78, 78 };
 inline const juce::Rectangle<int> mandoSalidaZona { 758, 140, 78, 78 };
 
+// The oversampling badge under the two switches, its text against the right
+// edge at 874; a click anywhere on it offers the two oversampling choices.
+inline const juce::Rectangle<float> insigniaZona { 620.0f, 72.0f, 254.0f, 14.0f };
+
 // The logo: drawn at this place, scaled to this height; its link covers the same area.
 inline constexpr float xLogo = 30.0f;
 inline constexpr float yLogo = 16.0f;
