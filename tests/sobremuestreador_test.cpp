@@ -4,6 +4,7 @@
 // delay that makes the whole latency, to within float rounding (-120 dB of
 // full scale). Every kernel set the processor can run here is checked.
 
+#include "DisenoKaiser.h"
 #include "MarcoAlineado.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Saturacion.h"
@@ -136,17 +137,26 @@ TEST (Sobremuestreador, ReportsTheFrameworksWholeLatencyOfSixtyOneSamples)
 }
 
 // The stored taps are the framework's design for their settings, bit for bit.
-TEST (Sobremuestreador, StoredTapsAreTheFrameworksDesign)
+// The stored taps are their design: the framework's equiripple one, bit for
+// bit, or the short stages' windowed sinc, to the float rounding of its double
+// arithmetic on any system.
+TEST (Sobremuestreador, StoredTapsAreTheirDesign)
 {
     namespace t = fervox::tapsmediabanda;
-    for (const auto* diseno :
-         { &t::subida1, &t::bajada1, &t::subida2, &t::bajada2, &t::corta4, &t::corta8, &t::corta16, &t::corta32 })
+    for (const auto* diseno : { &t::subida1, &t::bajada1, &t::subida2, &t::bajada2 })
     {
         SCOPED_TRACE (juce::String (diseno->anchoTransicion) + ", " + juce::String (diseno->atenuacionDb) + " dB");
         const auto coef = juce::dsp::FilterDesign<float>::designFIRLowpassHalfBandEquirippleMethod (
             diseno->anchoTransicion, diseno->atenuacionDb);
         ASSERT_EQ ((int) coef->getFilterOrder() + 1, diseno->numero);
         EXPECT_EQ (std::memcmp (coef->getRawCoefficients(), diseno->taps, sizeof (float) * (size_t) diseno->numero), 0);
+    }
+    for (const auto* diseno : { &t::corta4, &t::corta8, &t::corta16, &t::corta32 })
+    {
+        SCOPED_TRACE (juce::String (diseno->numero) + " taps, beta " + juce::String (diseno->betaKaiser));
+        const auto taps = prueba::mediaBandaKaiser (diseno->numero, diseno->betaKaiser);
+        for (int i = 0; i < diseno->numero; ++i)
+            EXPECT_NEAR (diseno->taps[i], taps[(size_t) i], std::abs (taps[(size_t) i]) * 1.2e-7f) << i;
     }
 }
 

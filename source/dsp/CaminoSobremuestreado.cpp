@@ -10,6 +10,7 @@ namespace
 // A path's filters remember at most this many host samples: its impulse
 // response runs from 0 to twice the latency.
 constexpr int memoriaCamino = 2 * Sobremuestreador::latencia + 1;
+
 } // namespace
 
 int CaminoSobremuestreado::indiceDe (int factor) noexcept
@@ -57,23 +58,22 @@ void CaminoSobremuestreado::procesar (float* const* canales, int n) noexcept
         fundido.setCurrentAndTargetValue (0.0f);
     }
 
-    const int numCanales = (int) otro.size();
-    auto& a = *caminos[(size_t) actual];
-    float* const* altoA = a.subir (canales, n);
-    float* const* altoB = nullptr;
-    if (siguiente >= 0)
-        altoB = caminos[(size_t) siguiente]->subir (canales, n);
-
+    // The path moved to reads the clean input before the one heard writes
+    // over it.
     saturacion.avanzar (n);
-    saturacion.aplicar (*k, altoA, numCanales, n, a.getFactor());
-    a.bajar (canales, n);
     if (siguiente >= 0)
-    {
-        auto& b = *caminos[(size_t) siguiente];
-        saturacion.aplicar (*k, altoB, numCanales, n, b.getFactor());
-        b.bajar (punterosOtro.data(), n);
+        pasar (*caminos[(size_t) siguiente], canales, punterosOtro.data(), n);
+    pasar (*caminos[(size_t) actual], canales, canales, n);
+    if (siguiente >= 0)
         mezclarHacia (canales, n);
-    }
+}
+
+void CaminoSobremuestreado::pasar (Sobremuestreador& camino, float* const* entrada, float* const* salida,
+                                   int n) noexcept
+{
+    float* const* alto = camino.subir (entrada, n);
+    saturacion.aplicar (*k, alto, (int) otro.size(), 0, n, camino.getFactor());
+    camino.bajar (salida, n);
 }
 
 void CaminoSobremuestreado::mezclarHacia (float* const* canales, int n) noexcept

@@ -47,6 +47,8 @@ public:
 
 private:
     static int indiceDe (int factor) noexcept;
+    // One path over the slice: `entrada` up, the curve, down into `salida`.
+    void pasar (Sobremuestreador& camino, float* const* entrada, float* const* salida, int n) noexcept;
     void mezclarHacia (float* const* canales, int n) noexcept;
 
     const nucleos::Funciones* k = nullptr;

@@ -45,7 +45,7 @@ void Saturacion::avanzar (int muestras) noexcept
     rampaCaracter = caracter;
 }
 
-void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras,
+void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int inicio, int muestras,
                           int factor) noexcept
 {
     if (quieta)
@@ -56,20 +56,22 @@ void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int c
         return;
     }
 
+    const float* drive = driveHost.data() + inicio;
+    const float* caracter = caracterHost.data() + inicio;
     for (int i = 0; i < muestras; ++i)
         for (int m = 0; m < factor; ++m)
         {
-            driveAlto[(size_t) (i * factor + m)] = driveHost[(size_t) i];
-            caracterAlto[(size_t) (i * factor + m)] = caracterHost[(size_t) i];
+            driveAlto[(size_t) (i * factor + m)] = drive[i];
+            caracterAlto[(size_t) (i * factor + m)] = caracter[i];
         }
 
     // The curve's segment is chosen per host sample; it can only change where
     // the character ramp crosses the middle, so whole runs share one kernel.
     for (int desde = 0; desde < muestras;)
     {
-        const bool primerSegmento = caracterHost[(size_t) desde] <= 1.0f;
+        const bool primerSegmento = caracter[desde] <= 1.0f;
         int hasta = desde + 1;
-        while (hasta < muestras && (caracterHost[(size_t) hasta] <= 1.0f) == primerSegmento)
+        while (hasta < muestras && (caracter[hasta] <= 1.0f) == primerSegmento)
             ++hasta;
 
         const auto curva = primerSegmento ? k.saturarSuaveCalido : k.saturarCalidoClip;

@@ -7,10 +7,10 @@
 namespace fervox
 {
 // Up- and down-sampling by 4, 8, 16 or 32 through a cascade of 2x stages of
-// half-band equiripple FIR filters, with the framework's own filter design
-// and gains. At 4x they are the filters of juce::dsp::Oversampling<float>
-// (channels, 2, filterHalfBandFIREquiripple, true, false); above it the
-// first stage is the same and the rest are short (see TapsMediaBanda.h). The
+// half-band FIR filters. At 4x they are the framework's equiripple filters of
+// juce::dsp::Oversampling<float> (channels, 2, filterHalfBandFIREquiripple,
+// true, false), with its gains; above it the first stage is the same and the
+// rest are short windowed sincs (see TapsMediaBanda.h). The
 // cost is a fraction of the framework's (polyphase, linear history buffers,
 // vector kernels; see MediaBanda.h). The filters delay by a little less than
 // `latencia` host samples at every factor; a plain delay at the top rate
