@@ -81,6 +81,30 @@ BENCHMARK (processBlock)
     ->ArgNames ({ "canales", "bloque", "fs", "caracter", "nucleos" })
     ->ArgsProduct ({ { 2 }, { 512 }, { 48000 }, { 55 }, { 0, 1, 2 } });
 
+// The defaults (stereo, 512, 48 kHz) at each oversampling factor, set as a
+// host sets `calidad`; the widest kernel set.
+void processBlockCalidad (benchmark::State& state)
+{
+    constexpr int canales = 2, bloque = 512;
+    constexpr double fs = 48000.0;
+    Procesador p;
+    fervox::fijarParametro (p.parametros, fervox::idParam::calidad, (float) state.range (0));
+    fervox::prepararComoAnfitrion (p, canales, fs, bloque);
+    state.SetLabel (fervox::nucleos::mejores().nombre);
+
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    ruido (buffer);
+    juce::MidiBuffer midi;
+    for (auto _ : state)
+    {
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, fs);
+}
+BENCHMARK (processBlockCalidad)->ArgNames ({ "calidad" })->Arg (4)->Arg (8)->Arg (16)->Arg (32);
+
 void crearYPreparar (benchmark::State& state)
 {
     for (auto _ : state)
@@ -140,6 +164,25 @@ BENCHMARK (sobremuestreoPropio)
 BENCHMARK (sobremuestreoPropio)
     ->ArgNames ({ "canales", "bloque", "nucleos" })
     ->ArgsProduct ({ { 2 }, { 512 }, { 0, 1, 2 } });
+
+// The oversampler alone at each factor, stereo blocks of 512, the widest kernel set.
+void sobremuestreoFactor (benchmark::State& state)
+{
+    constexpr int canales = 2, bloque = 512;
+    fervox::Sobremuestreador os (canales, bloque, (int) state.range (0));
+    state.SetLabel (fervox::nucleos::mejores().nombre);
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    ruido (buffer);
+    for (auto _ : state)
+    {
+        auto* alto = os.subir (buffer.getArrayOfReadPointers(), bloque);
+        benchmark::DoNotOptimize (alto[0]);
+        os.bajar (buffer.getArrayOfWritePointers(), bloque);
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, 48000.0);
+}
+BENCHMARK (sobremuestreoFactor)->ArgNames ({ "factor" })->Arg (4)->Arg (8)->Arg (16)->Arg (32);
 
 // What processBlock spends beyond the oversampler, stage by stage, on one
 // stereo block of 512 at the defaults (kernel set: the widest): the held
