@@ -42,6 +42,25 @@ void anotar (benchmark::State& state, int bloque, double fs)
     state.counters["fs"] = benchmark::Counter (fs);
 }
 
+// Runs the prepared processor over one block of noise again and again, in
+// place, as a host calls it and as the oversampler cases below run: each
+// block's output is the next one's input. The work does not depend on the
+// signal (no branches on sample values, denormals flushed), and the
+// compensation keeps the level where the noise started.
+void correr (benchmark::State& state, Procesador& p, int canales, int bloque, double fs)
+{
+    juce::AudioBuffer<float> buffer (canales, bloque);
+    ruido (buffer);
+    juce::MidiBuffer midi;
+    for (auto _ : state)
+    {
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+    anotar (state, bloque, fs);
+}
+
 // Arguments: channels, block, sample rate, caracter, kernel set (an index
 // into fervox::nucleos::disponibles(), 9 for the widest). Defaults otherwise
 // (compensation on).
@@ -56,21 +75,7 @@ void processBlock (benchmark::State& state)
     fervox::fijarParametro (p.parametros, fervox::idParam::caracter, (float) state.range (3));
     fervox::prepararComoAnfitrion (p, canales, fs, bloque);
 
-    // In place, as a host calls it and as the oversampler cases below run:
-    // each block's output is the next one's input. The work does not depend
-    // on the signal (no branches on sample values, denormals flushed), and the
-    // compensation keeps the level where the noise started.
-    juce::AudioBuffer<float> buffer (canales, bloque);
-    ruido (buffer);
-    juce::MidiBuffer midi;
-
-    for (auto _ : state)
-    {
-        p.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-    anotar (state, bloque, fs);
+    correr (state, p, canales, bloque, fs);
 }
 BENCHMARK (processBlock)
     ->ArgNames ({ "canales", "bloque", "fs", "caracter", "nucleos" })
@@ -91,17 +96,7 @@ void processBlockCalidad (benchmark::State& state)
     fervox::fijarParametro (p.parametros, fervox::idParam::calidad, (float) state.range (0));
     fervox::prepararComoAnfitrion (p, canales, fs, bloque);
     state.SetLabel (fervox::nucleos::mejores().nombre);
-
-    juce::AudioBuffer<float> buffer (canales, bloque);
-    ruido (buffer);
-    juce::MidiBuffer midi;
-    for (auto _ : state)
-    {
-        p.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
-    anotar (state, bloque, fs);
+    correr (state, p, canales, bloque, fs);
 }
 BENCHMARK (processBlockCalidad)->ArgNames ({ "calidad" })->Arg (4)->Arg (8)->Arg (16)->Arg (32);
 
@@ -139,16 +134,11 @@ void sobremuestreoJuce (benchmark::State& state)
     anotar (state, bloque, 48000.0);
 }
 BENCHMARK (sobremuestreoJuce)->ArgNames ({ "canales", "bloque" })->ArgsProduct ({ { 2, 1 }, { 64, 512 } });
-// The project's oversampler, the same work as above.
-void sobremuestreoPropio (benchmark::State& state)
+// Up and down through `os` on one block of noise, nothing between.
+void idaYVuelta (benchmark::State& state, fervox::Sobremuestreador& os, int canales, int bloque)
 {
-    const int canales = (int) state.range (0);
-    const int bloque = (int) state.range (1);
-
-    fervox::Sobremuestreador os (canales, bloque, fervox::Sobremuestreador::factorMinimo, conjuntoDe (state, 2));
     juce::AudioBuffer<float> buffer (canales, bloque);
     ruido (buffer);
-
     for (auto _ : state)
     {
         auto* alto = os.subir (buffer.getArrayOfReadPointers(), bloque);
@@ -157,6 +147,16 @@ void sobremuestreoPropio (benchmark::State& state)
         benchmark::ClobberMemory();
     }
     anotar (state, bloque, 48000.0);
+}
+
+// The project's oversampler, the same work as above.
+void sobremuestreoPropio (benchmark::State& state)
+{
+    const int canales = (int) state.range (0);
+    const int bloque = (int) state.range (1);
+
+    fervox::Sobremuestreador os (canales, bloque, fervox::Sobremuestreador::factorMinimo, conjuntoDe (state, 2));
+    idaYVuelta (state, os, canales, bloque);
 }
 BENCHMARK (sobremuestreoPropio)
     ->ArgNames ({ "canales", "bloque", "nucleos" })
@@ -171,16 +171,7 @@ void sobremuestreoFactor (benchmark::State& state)
     constexpr int canales = 2, bloque = 512;
     fervox::Sobremuestreador os (canales, bloque, (int) state.range (0));
     state.SetLabel (fervox::nucleos::mejores().nombre);
-    juce::AudioBuffer<float> buffer (canales, bloque);
-    ruido (buffer);
-    for (auto _ : state)
-    {
-        auto* alto = os.subir (buffer.getArrayOfReadPointers(), bloque);
-        benchmark::DoNotOptimize (alto[0]);
-        os.bajar (buffer.getArrayOfWritePointers(), bloque);
-        benchmark::ClobberMemory();
-    }
-    anotar (state, bloque, 48000.0);
+    idaYVuelta (state, os, canales, bloque);
 }
 BENCHMARK (sobremuestreoFactor)->ArgNames ({ "factor" })->Arg (4)->Arg (8)->Arg (16)->Arg (32);
 

@@ -7,10 +7,8 @@
 #include "DisenoKaiser.h"
 #include "MarcoAlineado.h"
 #include "dsp/Nucleos.h"
-#include "dsp/Saturacion.h"
 #include "dsp/Sobremuestreador.h"
 #include "dsp/TapsMediaBanda.h"
-#include "processor/EntradasCurva.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -212,12 +210,9 @@ TEST (Sobremuestreador, ResetClearsEveryFilterMemory)
     }
 }
 
-// What every factor does to the audio band and beyond, measured as a
-// listener's tools would. Up to 0.44 of the host rate (where the 4x filters'
-// pass band ends) the path is flat as 4x is; and the curve at its hardest
-// (a 14983 Hz tone at -6 dBFS, drive 30 dB into the clip character) folds
-// less of its harmonics back below 16 kHz at each step up, and at 32x less
-// than -60 dBc of them.
+// What every factor does to the audio band: up to 0.44 of the host rate
+// (where the 4x filters' pass band ends) the path is flat as 4x is. (What
+// each folds back, the processor's tests measure.)
 constexpr int factores[] = { 4, 8, 16, 32 };
 
 // The level, in dB, of the path with nothing between its halves, at `bins`
@@ -255,61 +250,4 @@ TEST (Sobremuestreador, EveryFactorIsFlatAsFourTimesAcrossTheBand)
     }
 }
 
-// The tone through the path with the curve between its halves, then the
-// power below 16 kHz beside the tone's, through a Blackman-Harris window
-// (its side lobes at -92 dB, far below what is measured).
-double plegadoDbc (int factor)
-{
-    constexpr double fs = 44100.0, tono = 14983.0;
-    constexpr int orden = 16, largo = 1 << orden, bloque = 512, antes = 8192;
-    const int total = antes + largo;
-    fervox::Sobremuestreador s (1, bloque, factor);
-    fervox::Saturacion curva;
-    curva.preparar (fs, bloque, 0.03, factor);
-    const auto entradas = fervox::entradasCurva (30.0f, 94.0f);
-    curva.fijarObjetivos (entradas.ganancia, entradas.c);
-    curva.preparar (fs, bloque, 0.03, factor); // the ramps snap to their targets
-
-    std::vector<float> y ((size_t) total);
-    for (int i = 0; i < total; ++i)
-        y[(size_t) i] = 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * tono * i / fs);
-    for (int desde = 0; desde < total; desde += bloque)
-    {
-        float* canal[] = { y.data() + desde };
-        float* const* alto = s.subir (canal, bloque);
-        curva.saturar (fervox::nucleos::mejores(), alto, 1, bloque, factor);
-        s.bajar (canal, bloque);
-    }
-
-    std::vector<float> espectro ((size_t) (2 * largo), 0.0f);
-    for (int i = 0; i < largo; ++i)
-    {
-        const double a = 2.0 * juce::MathConstants<double>::pi * i / largo;
-        const double ventana =
-            0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
-        espectro[(size_t) i] = (float) (y[(size_t) (antes + i)] * ventana);
-    }
-    juce::dsp::FFT (orden).performFrequencyOnlyForwardTransform (espectro.data(), true);
-    const int binTono = (int) std::lround (tono / fs * largo), binLimite = (int) (16000.0 / fs * largo);
-    double fondo = 0.0, fundamental = 0.0;
-    for (int b = 4; b < binLimite; ++b) // past DC and its window
-    {
-        const double p = (double) espectro[(size_t) b] * espectro[(size_t) b];
-        (std::abs (b - binTono) <= 4 ? fundamental : fondo) += p;
-    }
-    return 10.0 * std::log10 (fondo / fundamental);
-}
-
-TEST (Sobremuestreador, EachFactorFoldsLessOfTheCurvesHarmonicsBack)
-{
-    double anterior = 0.0;
-    for (const int factor : factores)
-    {
-        const double dbc = plegadoDbc (factor);
-        SCOPED_TRACE (juce::String (factor) + "x: " + juce::String (dbc, 1) + " dBc");
-        EXPECT_LT (dbc, anterior - 3.0);
-        anterior = dbc;
-    }
-    EXPECT_LT (anterior, -60.0);
-}
 } // namespace
