@@ -1,8 +1,10 @@
 // Fuzzes the whole processor as a hostile host would drive it: the fuzzer's
 // bytes become a run of prepare calls (any rate from 22,050 to 192,000 Hz, any
 // block size up to 4096), blocks of any channel count and length (more than
-// announced included) and any samples, the host's bypass, and parameter
-// values that include NaN, the infinities and values outside every range.
+// announced included) and any samples, the host's bypass, the host going
+// offline and back (which moves the oversampling factor when exportacion
+// asks for another), and parameter values that include NaN, the infinities
+// and values outside every range.
 // After every block the output must be finite, within the ceiling while it is
 // on, and processing must not have allocated.
 
@@ -85,9 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
             }
             case 1:
             {
+                // Any parameter, or one past them: the host going offline or back.
                 auto& parametros = p.getParameters();
-                auto* parametro = parametros[d.ConsumeIntegralInRange (0, parametros.size() - 1)];
-                parametro->setValueNotifyingHost (valorHostil (d));
+                const int cual = d.ConsumeIntegralInRange (0, parametros.size());
+                if (cual == parametros.size())
+                    p.setNonRealtime (d.ConsumeBool());
+                else
+                    parametros[cual]->setValueNotifyingHost (valorHostil (d));
                 break;
             }
             default:
