@@ -4,6 +4,7 @@
 
 #include "Asignaciones.h"
 #include "Banco.h"
+#include "Plegado.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -61,14 +62,13 @@ TEST (Factores, EveryFactorHasTheLatencyAndSoundsTheSameInAnyBlocks)
     }
 }
 
-// The hardest case through the whole processor: a 14983 Hz tone at
-// -6 dBFS, 44.1 kHz, drive 30 into the clip character, compensation and
-// ceiling off; the power below 16 kHz beside the tone's, through a
-// Blackman-Harris window.
+// The hardest case through the whole processor: a 14983 Hz tone at -6 dBFS,
+// 44.1 kHz, drive 30 into the clip character, compensation and ceiling off;
+// what folds back below 16 kHz.
 double plegadoDbc (int factor)
 {
     constexpr double fs = 44100.0, tono = 14983.0;
-    constexpr int orden = 16, largo = 1 << orden, antes = 8192;
+    constexpr int antes = 8192, largo = 1 << 16;
     Procesador p;
     banco::fijar (p, fervox::idParam::calidad, (float) factor);
     banco::neutro (p);
@@ -79,20 +79,7 @@ double plegadoDbc (int factor)
         1, antes + largo, [] (int, int i) { return 0.5f * (float) std::sin (2.0 * M_PI * tono * i / fs); });
     const auto y = banco::procesar (p, entrada, 512)[0];
 
-    std::vector<float> espectro ((size_t) (2 * largo), 0.0f);
-    for (int i = 0; i < largo; ++i)
-    {
-        const double a = 2.0 * M_PI * i / largo;
-        const double ventana =
-            0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
-        espectro[(size_t) i] = (float) (y[(size_t) (antes + i)] * ventana);
-    }
-    juce::dsp::FFT (orden).performFrequencyOnlyForwardTransform (espectro.data(), true);
-    const int binTono = (int) std::lround (tono / fs * largo), binLimite = (int) (16000.0 / fs * largo);
-    double fondo = 0.0, fundamental = 0.0;
-    for (int b = 4; b < binLimite; ++b)
-        (std::abs (b - binTono) <= 4 ? fundamental : fondo) += (double) espectro[(size_t) b] * espectro[(size_t) b];
-    return 10.0 * std::log10 (fondo / fundamental);
+    return prueba::plegadoDbc (y, antes, fs, tono, 16000.0);
 }
 
 TEST (Factores, EachStepUpFoldsLessBackAndThirtyTwoTimesLessThanMinus60Dbc)

@@ -12,6 +12,11 @@ namespace fervox
 inline constexpr float sesgoCalido = 0.25f;
 inline constexpr float desplazamientoCalido = 0.24491866f; // tanh (sesgoCalido)
 
+// No character's curve reaches beyond this magnitude: every blend lies
+// between two of the shapes, and the warm one falls towards
+// -1 - tanh (sesgoCalido); with room for the fast kernels' rounding.
+inline constexpr float cotaCurva = 1.25f;
+
 inline float formaSuave (float x) noexcept
 {
     return std::tanh (x);

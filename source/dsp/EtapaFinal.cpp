@@ -67,6 +67,24 @@ void EtapaFinal::llenarFilaCompensacion (const nucleos::Funciones& k, Compensaci
     }
 }
 
+EtapaFinal::GananciasTecho EtapaFinal::gananciasTecho (int n) noexcept
+{
+    // Held fully wet at unity output, the gain is the compensation's row itself.
+    const bool conSeco = filaFija[filaMezcla] != 1.0f;
+    const float *w = fila (filaMezcla), *c = fila (filaCompensacion), *g = fila (filaSalida);
+    if (!conSeco && filaFija[filaSalida] == 1.0f)
+        return { c, nullptr };
+    float* humedo = fila (filaHumedoTecho);
+    float* seco = fila (filaSecoTecho);
+    for (int i = 0; i < n; ++i)
+        humedo[i] = g[i] * (w[i] * c[i]);
+    if (!conSeco)
+        return { humedo, nullptr };
+    for (int i = 0; i < n; ++i)
+        seco[i] = g[i] * (1.0f - w[i]);
+    return { humedo, seco };
+}
+
 float EtapaFinal::terminar (const nucleos::Funciones& k, int canal, float* humedo, const float* seco, int n, bool techo,
                             const float* caida) noexcept
 {

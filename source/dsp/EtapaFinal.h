@@ -26,8 +26,22 @@ public:
     // The wet share of the mix (0 ... 1) and the output gain.
     void fijarObjetivos (float humedad, float salida) noexcept;
 
+    // Whether the clean signal enters the next slice's mix.
+    bool conSeco() const noexcept { return rampaMezcla.isSmoothing() || rampaMezcla.getTargetValue() != 1.0f; }
+
     // The slice's rows, the compensation's gain moving on by n samples.
     void llenarFilas (const nucleos::Funciones& k, Compensacion& compensacion, bool compensar, int n) noexcept;
+
+    // What the ceiling needs of the slice's rows, per host sample: the gain
+    // from the processed signal to the output (mix, compensation and output
+    // gain), and from the clean one (its share of the mix and the output
+    // gain); null for the clean one when the mix is held fully wet.
+    struct GananciasTecho
+    {
+        const float* humedo;
+        const float* seco;
+    };
+    GananciasTecho gananciasTecho (int n) noexcept;
 
     // Finishes one channel's slice over `humedo` from the rows; returns the
     // output's peak weighted by `caida`.
@@ -41,6 +55,8 @@ private:
         filaSalida,
         filaCompensacion,
         filaDiferencias,
+        filaHumedoTecho,
+        filaSecoTecho,
         filas
     };
     float* fila (Fila f) noexcept { return valores.data() + (size_t) f * (size_t) largo; }

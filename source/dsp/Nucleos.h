@@ -41,6 +41,11 @@ struct Funciones
                             const primerorden::Tabla& t, double& distancia, float& anterior) noexcept;
     void (*escalones) (float* valores, int n, float desde, float paso, int primero) noexcept;
     float (*terminar) (const terminacion::Entradas& entradas) noexcept;
+
+    // The ceiling's passes (see Recorte.h).
+    float (*exceso) (const float* x, const float* g, const float* d, const float* h, int n, float* e) noexcept;
+    float (*quitar) (float* x, const float* e, int n) noexcept;
+    float (*mayor) (const float* x, int n) noexcept;
 };
 
 // The sets this processor can run, the portable one first.

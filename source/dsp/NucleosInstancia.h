@@ -5,6 +5,7 @@
 
 #include "MediaBanda.h"
 #include "Nucleos.h"
+#include "Recorte.h"
 #include "TanhRapida.h"
 #include "Terminacion.h"
 
@@ -27,6 +28,9 @@ Funciones tablaPara (const char* nombre) noexcept
              &terminacion::nivel<V>,
              &terminacion::seguirObjetivo<V>,
              &terminacion::escalones<V>,
-             &terminacion::terminar<V> };
+             &terminacion::terminar<V>,
+             &recorte::exceso<V>,
+             &recorte::quitar<V>,
+             &recorte::mayor<V> };
 }
 } // namespace fervox::nucleos

@@ -48,6 +48,9 @@ public:
     // returned into n samples of each output channel.
     void bajar (float* const* salida, int n) noexcept;
 
+    // The same pointers, for a path that only goes down: fill them, then bajar.
+    float* const* alto() noexcept { return punterosAlto.data(); }
+
 private:
     // One 2x half-band filter: P pair coefficients and the centre tap.
     struct MediaBanda

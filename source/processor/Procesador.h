@@ -6,6 +6,7 @@
 #include "dsp/LineaSeco.h"
 #include "dsp/Nucleos.h"
 #include "dsp/Rampa.h"
+#include "dsp/Techo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -130,6 +131,11 @@ private:
     fervox::CaminoSobremuestreado camino;
     fervox::Compensacion compensacion;
     fervox::EtapaFinal etapaFinal;
+    fervox::Techo techo;
+    // The ceiling's excess at the host rate, and its peaks, per prepared channel.
+    std::vector<std::vector<float>> excesos;
+    std::vector<float*> punterosExceso;
+    std::vector<float> picosTecho;
 
     // Bookkeeping of the last prepareToPlay and cached parameter values.
     int muestrasPreparadas = 0;

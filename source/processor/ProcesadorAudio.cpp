@@ -40,6 +40,12 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
 
     etapaFinal.preparar (sampleRate, canales, muestras, duracionRampa);
     compensacion.preparar (sampleRate, muestras);
+    techo.preparar (sampleRate, canales, muestras);
+    excesos.assign ((size_t) canales, std::vector<float> ((size_t) muestras, 0.0f));
+    punterosExceso.clear();
+    for (auto& e : excesos)
+        punterosExceso.push_back (e.data());
+    picosTecho.assign ((size_t) canales, 0.0f);
     caidaPorMuestra = (float) (std::log (caidaPico) / (segundosCaida * sampleRate));
     caidaHastaElFinal.resize ((size_t) muestras);
     for (int i = 0; i < muestras; ++i)
@@ -192,7 +198,7 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
     // lift the target for the filters' latency, and every ending lower it.
     compensacion.medirEntrada (nucleos, seco.retrasada (0), muestras);
 
-    camino.procesar (punteros.data(), muestras);
+    camino.procesar (punteros.data(), muestras, ajustes.techo && etapaFinal.conSeco());
 
     compensacion.medirHumedo (nucleos, punteros[0], muestras);
 
@@ -202,14 +208,38 @@ void Procesador::procesarTramo (int presentes, int muestras, const Ajustes& ajus
 void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& ajustes, Picos& picos) noexcept
 {
     etapaFinal.llenarFilas (nucleos, compensacion, ajustes.compensar, muestras);
+
+    // The ceiling's clip at the top rate, taken from the output below.
+    bool conExceso = false;
+    if (ajustes.techo)
+    {
+        const auto ganancias = etapaFinal.gananciasTecho (muestras);
+        conExceso = camino.recortarAlto (ganancias.humedo, ganancias.seco, punterosExceso.data(), muestras);
+    }
+    else
+    {
+        camino.sinRecorte();
+        techo.soltar();
+    }
+
+    const float antes = picos.salida;
     porCanal (presentes, picos.salida,
               [&] (int ch)
               {
                   const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch),
-                                                          muestras, ajustes.techo, caidaDelTramo (muestras));
+                                                          muestras, false, caidaDelTramo (muestras));
                   seco.avanzar (ch, muestras);
                   return pico;
               });
+    if (!ajustes.techo)
+        return;
+
+    if (!techo.aplicar (nucleos, punteros.data(), conExceso ? punterosExceso.data() : nullptr, (int) punteros.size(),
+                        muestras, caidaDelTramo (muestras), picosTecho.data()))
+        return; // the output as the mix left it: its peaks stand
+    picos.salida = antes;
+    for (int ch = 0; ch < presentes; ++ch)
+        picos.salida = std::max (picos.salida, picosTecho[(size_t) ch]);
 }
 
 void Procesador::pasarTramo (int presentes, int muestras, Picos& picos) noexcept

@@ -347,3 +347,55 @@ TEST (Nucleos, ShortMixAndGainPathsGiveTheFullExpressionsNumbers)
         }
 }
 } // namespace
+
+// The ceiling's passes: the excess of g x (+ h d) beyond full scale, the
+// output with an excess taken away, and the largest magnitude, against the
+// plain loops, on samples inside, at and beyond full scale, in vectors and tails.
+TEST (Nucleos, CeilingPassesMatchThePlainLoops)
+{
+    const float x[] = { 0.5f, -0.9f, 1.0f, -1.0f, 1.2f, -2.5f, 0.0f, 0.999f, -1.0001f, 3.0f, -0.3f, 0.7f, 1.5f };
+    const float d[] = { 0.1f, 0.2f, -0.3f, 0.4f, -0.5f, 0.6f, 0.7f, -0.8f, 0.9f, -1.0f, 1.1f, -1.2f, 1.3f };
+    constexpr int n = (int) std::size (x);
+    std::vector<float> g (n), h (n);
+    for (int i = 0; i < n; ++i)
+    {
+        g[(size_t) i] = 0.8f + 0.05f * (float) i;
+        h[(size_t) i] = 0.5f - 0.03f * (float) i;
+    }
+    for (const auto* k : fervox::nucleos::comprobables())
+        for (const bool conSeco : { false, true })
+            for (const int desde : { 0, 3, 6 })
+            {
+                SCOPED_TRACE (std::string (k->nombre) + (conSeco ? " with dry" : "") + " from " +
+                              std::to_string (desde));
+                const int m = n - desde;
+                std::vector<float> e ((size_t) m, 99.0f);
+                const float mayorExceso = k->exceso (x + desde, g.data() + desde, conSeco ? d + desde : nullptr,
+                                                     h.data() + desde, m, e.data());
+                float esperadoExceso = 0.0f;
+                for (int i = 0; i < m; ++i)
+                {
+                    const float v = g[(size_t) (desde + i)] * x[desde + i] +
+                                    (conSeco ? h[(size_t) (desde + i)] * d[desde + i] : 0.0f);
+                    const float fuera = v - std::clamp (v, -1.0f, 1.0f);
+                    EXPECT_EQ (e[(size_t) i], fuera) << i;
+                    esperadoExceso = std::max (esperadoExceso, std::abs (fuera));
+                }
+                EXPECT_EQ (mayorExceso, esperadoExceso);
+
+                std::vector<float> y (x + desde, x + n);
+                const float mayorQueda = k->quitar (y.data(), conSeco ? d + desde : nullptr, m);
+                float esperadoQueda = 0.0f;
+                for (int i = 0; i < m; ++i)
+                {
+                    const float v = x[desde + i] - (conSeco ? d[desde + i] : 0.0f);
+                    EXPECT_EQ (y[(size_t) i], v) << i;
+                    esperadoQueda = std::max (esperadoQueda, std::abs (v));
+                }
+                EXPECT_EQ (mayorQueda, esperadoQueda);
+                float esperadoMayor = 0.0f;
+                for (int i = 0; i < m; ++i)
+                    esperadoMayor = std::max (esperadoMayor, std::abs (x[desde + i]));
+                EXPECT_EQ (k->mayor (x + desde, m), esperadoMayor);
+            }
+}
