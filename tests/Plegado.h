@@ -22,7 +22,8 @@ inline double plegadoDbc (const std::vector<float>& y, int desde, double fs, dou
     for (int i = 0; i < largo; ++i)
     {
         const double a = 2.0 * pi * i / largo;
-        const double ventana = 0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
+        const double ventana =
+            0.35875 - 0.48829 * std::cos (a) + 0.14128 * std::cos (2 * a) - 0.01168 * std::cos (3 * a);
         espectro[(size_t) i] = (float) (y[(size_t) (desde + i)] * ventana);
     }
     juce::dsp::FFT (orden).performFrequencyOnlyForwardTransform (espectro.data(), true);

@@ -30,8 +30,8 @@ public:
     // Takes each channel's `exceso` (null: none) from its slice of n samples
     // and holds what is left under 0 dBFS. False when that changed nothing;
     // otherwise picos[ch] holds each channel's new peak weighted by `caida`.
-    bool aplicar (const nucleos::Funciones& k, float* const* canales, const float* const* exceso, int numCanales,
-                  int n, const float* caida, float* picos) noexcept;
+    bool aplicar (const nucleos::Funciones& k, float* const* canales, const float* const* exceso, int numCanales, int n,
+                  const float* caida, float* picos) noexcept;
 
     // Back to unity, as when the ceiling is switched off.
     void soltar() noexcept;
@@ -40,6 +40,6 @@ private:
     int retencion = 0;
     float retorno = 0.0f;   // what the distance to unity keeps from one sample to the next
     float distancia = 0.0f; // 1 minus the gain
-    int quedan = 0; // samples the gain still holds
+    int quedan = 0;         // samples the gain still holds
 };
 } // namespace fervox
