@@ -50,15 +50,27 @@ banco::Senal procesarA (int factor, const banco::Senal& entrada, const std::vect
     return fervox::procesarEnBloques (p, entrada, fervox::Troceo { bloques });
 }
 
-TEST (Factores, EveryFactorHasTheLatencyAndSoundsTheSameInAnyBlocks)
+TEST (Factores, EveryFactorHasTheLatencyAndSoundsTheSameInAnyBlocksAndWhereverItStarts)
 {
+    // The music after silence (past a fresh instance's fade-in), and the same
+    // with more silence in front.
     constexpr double fs = 48000.0;
-    const auto entrada = musica (24000, fs);
+    constexpr int silencio = 4800, delante = 777;
+    auto entrada = musica (24000, fs);
+    for (auto& canal : entrada)
+        canal.insert (canal.begin(), silencio, 0.0f);
+    auto tarde = entrada;
+    for (auto& canal : tarde)
+        canal.insert (canal.begin(), delante, 0.0f);
     for (const int factor : factores)
     {
         SCOPED_TRACE (juce::String (factor) + "x");
         const auto referencia = procesarA (factor, entrada, { 512 }, fs);
         EXPECT_LT (diferenciaDb (procesarA (factor, entrada, { 64, 1, 333, 7, 1024 }, fs), referencia), -120.0f);
+        auto desplazada = procesarA (factor, tarde, { 512 }, fs);
+        for (auto& canal : desplazada)
+            canal.erase (canal.begin(), canal.begin() + delante);
+        EXPECT_LT (diferenciaDb (desplazada, referencia, silencio), -100.0f);
     }
 }
 
