@@ -84,7 +84,7 @@ void CaminoSobremuestreado::pasar (Sobremuestreador& camino, float* const* entra
     if (guardarSeco)
         for (size_t ch = 0; ch < secoAlto.size(); ++ch)
             std::copy_n (alto[ch], n * camino.getFactor(), secoAlto[ch].data());
-    saturacion.aplicar (*k, alto, (int) otro.size(), 0, n, camino.getFactor());
+    saturacion.aplicar (*k, alto, (int) otro.size(), n, camino.getFactor());
     camino.bajar (salida, n);
 }
 

@@ -85,7 +85,7 @@ EtapaFinal::GananciasTecho EtapaFinal::gananciasTecho (int n) noexcept
     return { humedo, seco };
 }
 
-float EtapaFinal::terminar (const nucleos::Funciones& k, int canal, float* humedo, const float* seco, int n, bool techo,
+float EtapaFinal::terminar (const nucleos::Funciones& k, int canal, float* humedo, const float* seco, int n,
                             const float* caida) noexcept
 {
     // A mix held fully wet and a unity output gain, the defaults, skip their
@@ -100,7 +100,7 @@ float EtapaFinal::terminar (const nucleos::Funciones& k, int canal, float* humed
     entradas.compensacion = fila (filaCompensacion);
     entradas.salida = filaFija[filaSalida] == 1.0f ? Salida::unidad : Salida::conGanancia;
     entradas.ganancia = fila (filaSalida);
-    entradas.techo = techo;
+    entradas.techo = false;
     entradas.caida = caida;
     entradas.diferencias = fila (filaDiferencias);
     entradas.dc = &tablaDc;

@@ -8,9 +8,9 @@
 
 namespace fervox
 {
-// The last stage of every channel's slice: the parallel mix of the processed
-// signal (times the compensation's gain) with the delayed clean one, the DC
-// blocker, the output gain and the 0 dBFS ceiling (see terminacion::terminar).
+// The last stage but the ceiling of every channel's slice: the parallel mix of
+// the processed signal (times the compensation's gain) with the delayed clean
+// one, the DC blocker and the output gain (see terminacion::terminar).
 // The mix and the output gain ramp towards their targets; their per-sample
 // values and the compensation's gain are written once per slice into rows
 // that every channel reads.
@@ -43,9 +43,10 @@ public:
     };
     GananciasTecho gananciasTecho (int n) noexcept;
 
-    // Finishes one channel's slice over `humedo` from the rows; returns the
-    // output's peak weighted by `caida`.
-    float terminar (const nucleos::Funciones& k, int canal, float* humedo, const float* seco, int n, bool techo,
+    // Finishes one channel's slice over `humedo` from the rows, up to the
+    // output gain (the ceiling comes after, see Techo); returns the output's
+    // peak weighted by `caida`.
+    float terminar (const nucleos::Funciones& k, int canal, float* humedo, const float* seco, int n,
                     const float* caida) noexcept;
 
 private:

@@ -45,7 +45,7 @@ void Saturacion::avanzar (int muestras) noexcept
     rampaCaracter = caracter;
 }
 
-void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int inicio, int muestras,
+void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras,
                           int factor) noexcept
 {
     if (quieta)
@@ -56,8 +56,8 @@ void Saturacion::aplicar (const nucleos::Funciones& k, float* const* alto, int c
         return;
     }
 
-    const float* drive = driveHost.data() + inicio;
-    const float* caracter = caracterHost.data() + inicio;
+    const float* drive = driveHost.data();
+    const float* caracter = caracterHost.data();
     for (int i = 0; i < muestras; ++i)
         for (int m = 0; m < factor; ++m)
         {

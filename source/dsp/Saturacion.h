@@ -26,18 +26,9 @@ public:
     // Steps the ramps over a slice of `muestras` host samples.
     void avanzar (int muestras) noexcept;
 
-    // Saturates each channel's oversampled signal of host samples `desde` to
-    // `desde` + `muestras` of the slice last stepped, `factor` samples per
-    // host sample, in place.
-    void aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int desde, int muestras,
-                  int factor) noexcept;
-
-    // Both in turn, for a single path over a whole slice.
-    void saturar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras, int factor) noexcept
-    {
-        avanzar (muestras);
-        aplicar (k, alto, canales, 0, muestras, factor);
-    }
+    // Saturates each channel's oversampled signal of the slice last stepped,
+    // `factor` samples per host sample, in place.
+    void aplicar (const nucleos::Funciones& k, float* const* alto, int canales, int muestras, int factor) noexcept;
 
 private:
     Rampa rampaDrive;

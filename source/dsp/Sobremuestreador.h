@@ -34,8 +34,6 @@ public:
     int getNumCanales() const noexcept { return (int) canales.size(); }
     int getFactor() const noexcept { return 1 << (int) etapas.size(); }
     float getLatencia() const noexcept { return (float) latencia; }
-    // The plain delay at the top rate, in its samples.
-    int getRetrasoAlto() const noexcept { return retrasoAlto; }
 
     // Clears every filter's memory.
     void reiniciar() noexcept;

@@ -227,7 +227,7 @@ void Procesador::mezclarYTerminar (int presentes, int muestras, const Ajustes& a
               [&] (int ch)
               {
                   const float pico = etapaFinal.terminar (nucleos, ch, punteros[(size_t) ch], seco.retrasada (ch),
-                                                          muestras, false, caidaDelTramo (muestras));
+                                                          muestras, caidaDelTramo (muestras));
                   seco.avanzar (ch, muestras);
                   return pico;
               });
