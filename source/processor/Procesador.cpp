@@ -61,8 +61,9 @@ Procesador::Procesador (const fervox::nucleos::Funciones& conjunto)
     valorTecho = parametros.getRawParameterValue (id::techo);
     valorCalidad = parametros.getRawParameterValue (id::calidad);
     valorExportacion = parametros.getRawParameterValue (id::exportacion);
-    ultimosAjustes = { valorDrive->load(),  valorCaracter->load(),         valorMezcla->load(),
-                       valorSalida->load(), valorCompensar->load() > 0.5f, valorTecho->load() > 0.5f };
+    ultimosAjustes = { valorDrive->load(),   valorCaracter->load(),         valorMezcla->load(),
+                       valorSalida->load(),  valorCompensar->load() > 0.5f, valorTecho->load() > 0.5f,
+                       valorCalidad->load(), valorExportacion->load() };
 }
 
 const juce::String Procesador::getName() const

@@ -82,6 +82,7 @@ private:
     {
         float drive, caracter, mezcla, salida;
         bool compensar, techo;
+        float calidad, exportacion;
     };
 
     // The held peaks, input and output, as a block goes: they start from what
@@ -94,8 +95,8 @@ private:
     };
 
     Ajustes leerAjustes() noexcept;
-    // The factor the settings and the host's mode ask for.
-    int factorPedido() noexcept;
+    // The oversampling factor the settings and the host's mode ask for.
+    int factorPedido (const Ajustes& ajustes) const noexcept;
     int canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept;
     void apuntarCanales (juce::AudioBuffer<float>& buffer, int presentes, int inicio, int muestras) noexcept;
     // Walks the block in prepared-size slices: points every channel at the
@@ -154,7 +155,6 @@ private:
     std::atomic<float>* valorTecho = nullptr;
     std::atomic<float>* valorCalidad = nullptr;
     std::atomic<float>* valorExportacion = nullptr;
-    float ultimaCalidad = fervox::Sobremuestreador::factorMinimo, ultimaExportacion = 0.0f;
     std::atomic<int> factorOido { fervox::Sobremuestreador::factorMinimo };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)

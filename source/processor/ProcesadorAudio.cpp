@@ -32,7 +32,7 @@ void Procesador::prepareToPlay (double pedida, int samplesPerBlock)
     const int canales = std::max (1, getTotalNumOutputChannels());
     const int muestras = std::max (1, samplesPerBlock);
 
-    camino.preparar (sampleRate, canales, muestras, duracionRampa, factorPedido(), nucleos);
+    camino.preparar (sampleRate, canales, muestras, duracionRampa, factorPedido (leerAjustes()), nucleos);
     factorOido.store (camino.factorActual());
     setLatencySamples (fervox::Sobremuestreador::latencia);
     punteros.assign ((size_t) canales, nullptr);
@@ -71,22 +71,14 @@ Procesador::Ajustes Procesador::leerAjustes() noexcept
     a.salida = finito (valorSalida, a.salida);
     a.compensar = finito (valorCompensar, a.compensar ? 1.0f : 0.0f) > 0.5f;
     a.techo = finito (valorTecho, a.techo ? 1.0f : 0.0f) > 0.5f;
+    a.calidad = finito (valorCalidad, a.calidad);
+    a.exportacion = finito (valorExportacion, a.exportacion);
     return a;
 }
 
-int Procesador::factorPedido() noexcept
+int Procesador::factorPedido (const Ajustes& ajustes) const noexcept
 {
-    // A non-finite value is no choice: the last finite one holds, as for the rest.
-    const auto leer = [] (const std::atomic<float>* valor, float& ultimo)
-    {
-        const float v = valor->load();
-        if (std::isfinite (v))
-            ultimo = v;
-        return ultimo;
-    };
-    const float exportar = leer (valorExportacion, ultimaExportacion);
-    const float enVivo = leer (valorCalidad, ultimaCalidad);
-    return (int) (isNonRealtime() && exportar > 0.0f ? exportar : enVivo);
+    return (int) (isNonRealtime() && ajustes.exportacion > 0.0f ? ajustes.exportacion : ajustes.calidad);
 }
 
 int Procesador::canalesPresentes (juce::AudioBuffer<float>& buffer) const noexcept
@@ -144,7 +136,7 @@ void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffe
     const auto ajustes = leerAjustes();
     const auto curva = fervox::entradasCurva (ajustes.drive, ajustes.caracter);
     camino.fijarObjetivos (curva.ganancia, curva.c);
-    camino.pedirFactor (factorPedido());
+    camino.pedirFactor (factorPedido (ajustes));
     etapaFinal.fijarObjetivos (ajustes.mezcla / 100.0f, juce::Decibels::decibelsToGain (ajustes.salida));
 
     const auto picos = recorrerTramos (
