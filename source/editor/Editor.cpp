@@ -167,11 +167,15 @@ void Editor::elegirCalidad (int idItem)
     const int p = idItem / idsPorParametro - 1, k = idItem % idsPorParametro;
     if (p < 0 || p >= (int) std::size (parametrosDelMenu) || k >= parametrosDelMenu[p]->numElecciones)
         return; // dismissed (0), or no item of ours
-    const auto& fila = *parametrosDelMenu[p];
-    if (auto* parametro = procesador.parametros.getParameter (fila.id))
+    escribirComoGesto (parametrosDelMenu[p]->id, parametrosDelMenu[p]->elecciones[k].valor);
+}
+
+void Editor::escribirComoGesto (const char* id, float valor)
+{
+    if (auto* parametro = procesador.parametros.getParameter (id))
     {
         parametro->beginChangeGesture();
-        parametro->setValueNotifyingHost (parametro->convertTo0to1 (fila.elecciones[k].valor));
+        parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
         parametro->endChangeGesture();
     }
 }
@@ -192,19 +196,9 @@ void Editor::mouseUp (const juce::MouseEvent& e)
     }
 
     // Only where the button was released counts, wherever it was pressed.
-    auto* parametro = procesador.parametros.getParameter (idParam::caracter);
-    if (parametro == nullptr)
-        return;
-
     for (int i = 0; i < numCaracteres; ++i)
-    {
         if (celdaCaracter (i).contains (e.position))
-        {
-            parametro->beginChangeGesture();
-            parametro->setValueNotifyingHost (parametro->convertTo0to1 (caracteres[i].valor));
-            parametro->endChangeGesture();
-        }
-    }
+            escribirComoGesto (idParam::caracter, caracteres[i].valor);
 }
 
 void Editor::timerCallback()

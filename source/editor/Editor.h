@@ -66,6 +66,8 @@ public:
 
 private:
     void timerCallback() override;
+    // Sets a parameter, in its own units, as one host gesture.
+    void escribirComoGesto (const char* id, float valor);
     void prepararMando (Mando&, const fervox::DescripcionParametro&);
 
     // Painting, in layers (Capas.cpp): the static layer at the display's physical
