@@ -174,21 +174,17 @@ juce::String puertoDeParametro (const juce::RangedAudioParameter& p, int indice)
         resto << "\t\t\tunits:unit units:db ;\n";
     else if (unidad == fervox::Unidad::porcentaje)
         resto << "\t\t\tunits:unit units:pc ;\n";
+    // Named values: the characters on caracter, a parameter of choices' choices.
+    juce::StringArray puntos;
+    const auto punto = [&] (const char* nombre, float valor)
+    { puntos.add ("[ rdfs:label " + cadena (utf8 (nombre)) + " ; rdf:value " + escribir (valor) + " ]"); };
     if (p.getParameterID() == fervox::idParam::caracter)
-    {
-        juce::StringArray puntos;
         for (const auto& c : fervox::caracteres)
-            puntos.add ("[ rdfs:label " + cadena (utf8 (c.nombre)) + " ; rdf:value " + escribir (c.valor) + " ]");
+            punto (c.nombre, c.valor);
+    for (int k = 0; eleccion && k < fila->numElecciones; ++k)
+        punto (fila->elecciones[k].nombre, fila->elecciones[k].valor);
+    if (!puntos.isEmpty())
         resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
-    }
-    if (eleccion)
-    {
-        juce::StringArray puntos;
-        for (int k = 0; k < fila->numElecciones; ++k)
-            puntos.add ("[ rdfs:label " + cadena (utf8 (fila->elecciones[k].nombre)) + " ; rdf:value " +
-                        escribir (fila->elecciones[k].valor) + " ]");
-        resto << "\t\t\tlv2:scalePoint " << puntos.joinIntoString (" ,\n\t\t\t\t") << " ;\n";
-    }
     if (fila != nullptr && fila->ayuda != nullptr)
         resto << "\t\t\trdfs:comment " << cadena (utf8 (fila->ayuda)) << " ;\n";
     return puertoDeControl ("lv2:InputPort , lv2:ControlPort", indice, p.getParameterID(), p.getName (64), resto);
