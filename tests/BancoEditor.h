@@ -5,6 +5,7 @@
 // of one parameter, and a recorder of the areas the editor asks to repaint.
 
 #include "editor/Editor.h"
+#include "editor/Preferencias.h"
 #include "editor/Retrato.h"
 #include "editor/Vocabulario.h"
 
@@ -23,6 +24,7 @@ public:
     static juce::ToggleButton& compensar (Editor& e) { return e.botonCompensar; }
     static juce::ToggleButton& techo (Editor& e) { return e.botonTecho; }
     static Editor::EnlaceLogo& enlace (Editor& e) { return e.enlaceLogo; }
+    static juce::Component& lienzoZoom (Editor& e) { return e.lienzoZoom; }
     static juce::Image& logo (Editor& e) { return e.logo; }
     static void tick (Editor& e) { e.timerCallback(); }
     static double tiempo (const Editor& e) { return e.tiempo; }
@@ -40,6 +42,14 @@ public:
 
 namespace banco
 {
+// For a test that gives the window a zoom as a user does, which every window
+// opened later reads: the user's settings file is gone before and after it.
+struct AjustesLimpios
+{
+    AjustesLimpios() { fervox::preferencias::archivo().deleteFile(); }
+    ~AjustesLimpios() { fervox::preferencias::archivo().deleteFile(); }
+};
+
 // A mouse event on `c` at `pos`, pressed at `pulsado`, as the framework delivers it.
 inline juce::MouseEvent raton (juce::Component& c, juce::Point<float> pos, juce::Point<float> pulsado,
                                bool arrastrado = false, juce::ModifierKeys teclas = {}, int clics = 1)

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#if JUCE_LINUX
+#include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -30,11 +35,10 @@ protected:
     float valor (const char* nombre) { return banco::leer (procesador, nombre); }
 };
 
-TEST_F (VentanaTest, TheProcessorOpensAFixedWindowWithItsChildrenInPlace)
+TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
 {
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getBounds(), lienzo.toNearestInt());
-    EXPECT_FALSE (editor->isResizable());
     EXPECT_TRUE (editor->isOpaque());
 
     struct Hijo
@@ -53,21 +57,176 @@ TEST_F (VentanaTest, TheProcessorOpensAFixedWindowWithItsChildrenInPlace)
         { &SondaEditor::techo (*editor), botonTechoZona },
     };
 
-    // Back to front, then the tooltip window, hidden until a tip is up.
-    ASSERT_EQ (editor->getNumChildComponents(), 8);
+    // All on the canvas, which takes no clicks of its own: back to front, then the
+    // tooltip window, hidden until a tip is up.
+    auto& canvas = SondaEditor::lienzoZoom (*editor);
+    ASSERT_EQ (editor->getNumChildComponents(), 1);
+    EXPECT_EQ (editor->getChildComponent (0), &canvas);
+    EXPECT_EQ (canvas.getBounds(), lienzo.toNearestInt());
+    bool propios = true, deHijos = true;
+    canvas.getInterceptsMouseClicks (propios, deHijos);
+    EXPECT_FALSE (propios);
+    EXPECT_TRUE (deHijos);
+    ASSERT_EQ (canvas.getNumChildComponents(), 8);
     for (int i = 0; i < 7; ++i)
     {
         SCOPED_TRACE (i);
-        EXPECT_EQ (editor->getChildComponent (i), esperados[i].componente);
+        EXPECT_EQ (canvas.getChildComponent (i), esperados[i].componente);
         EXPECT_EQ (esperados[i].componente->getBounds(), esperados[i].limites);
         EXPECT_TRUE (esperados[i].componente->isVisible());
     }
-    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (editor->getChildComponent (7));
+    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (7));
     ASSERT_NE (ayuda, nullptr);
     EXPECT_FALSE (ayuda->isVisible());
+}
 
-    editor->setSize (1200, 700); // a host asking for more changes nothing inside
-    EXPECT_EQ (SondaEditor::drive (*editor).slider.getBounds(), juce::Rectangle<int> (318, 130, 264, 264));
+TEST_F (VentanaTest, TheHostResizesTheWindowWithItsShapeKeptAndTheCanvasFillsIt)
+{
+    const banco::AjustesLimpios ajustes;
+    // What a host is offered, and the sizes it may give, as the framework's wrappers ask.
+    EXPECT_TRUE (editor->isResizable());
+    auto* limites = editor->getConstrainer();
+    ASSERT_NE (limites, nullptr);
+    EXPECT_EQ (juce::Rectangle<int> (limites->getMinimumWidth(), limites->getMinimumHeight()),
+               juce::Rectangle<int> (675, 360));
+    EXPECT_EQ (juce::Rectangle<int> (limites->getMaximumWidth(), limites->getMaximumHeight()),
+               juce::Rectangle<int> (1800, 960));
+    EXPECT_DOUBLE_EQ (limites->getFixedAspectRatio(), 900.0 / 480.0);
+
+    // Any size given is filled by the canvas, whose children keep their canvas bounds.
+    struct Caso
+    {
+        int ancho, alto;
+    };
+    for (auto c : { Caso { 1350, 720 }, Caso { 675, 360 }, Caso { 1000, 533 }, Caso { 1800, 960 } })
+    {
+        SCOPED_TRACE (juce::String (c.ancho) + " x " + juce::String (c.alto));
+        editor->setSize (c.ancho, c.alto);
+        const auto cubierto = lienzo.transformedBy (SondaEditor::lienzoZoom (*editor).getTransform());
+        EXPECT_NEAR (cubierto.getWidth(), (float) c.ancho, 1e-3f);
+        EXPECT_NEAR (cubierto.getHeight(), (float) c.alto, 1e-3f);
+        EXPECT_FLOAT_EQ (editor->zoom(), (float) c.ancho / 900.0f);
+        EXPECT_EQ (SondaEditor::drive (*editor).slider.getBounds(), mandoDriveZona);
+    }
+}
+
+// The zoom a user gives, from the menu or by the host's resizing, is the next window's;
+// sizes set by code (a picture's, a test's) are not remembered.
+TEST_F (VentanaTest, TheNextWindowOpensAtTheZoomLastChosen)
+{
+    const banco::AjustesLimpios ajustes;
+    auto reabrir = [this]
+    {
+        editor.reset(); // closed before the next opens
+        editor.reset (abrir());
+        return editor->getBounds().getWidth();
+    };
+    EXPECT_EQ (reabrir(), 900); // nothing chosen yet
+
+    struct Caso
+    {
+        const char* como;
+        std::function<void (Editor&)> hacer;
+        int anchoSiguiente;
+    };
+    const Caso casos[] = {
+        { "menu 150 %", [] (Editor& e) { e.elegirZoom (150); }, 1350 },
+        { "menu dismissed", [] (Editor& e) { e.elegirZoom (0); }, 1350 },
+        { "not an item", [] (Editor& e) { e.elegirZoom (137); }, 1350 },
+        { "host resize", [] (Editor& e) { e.setSize (1125, 600); }, 1125 },
+        { "set by code", [] (Editor& e) { e.ponerZoom (2.0f); }, 1125 },
+        { "menu 75 %", [] (Editor& e) { e.elegirZoom (75); }, 675 },
+        { "host past the end",
+          [] (Editor& e) {
+              e.setBoundsConstrained ({ 0, 0, 5000, 3000 });
+          },
+          1800 },
+    };
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.como);
+        caso.hacer (*editor);
+        EXPECT_EQ (reabrir(), caso.anchoSiguiente);
+    }
+
+    // The menu marks the zoom in force and offers the five sizes.
+    editor->elegirZoom (125);
+    const auto menu = editor->menuZoom();
+    std::vector<int> ids, marcados;
+    for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+    {
+        if (i.getItem().itemID != 0)
+            ids.push_back (i.getItem().itemID);
+        if (i.getItem().isTicked)
+            marcados.push_back (i.getItem().itemID);
+    }
+    EXPECT_EQ (ids, (std::vector<int> { 75, 100, 125, 150, 200 }));
+    EXPECT_EQ (marcados, (std::vector<int> { 125 }));
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (1125, 600));
+}
+
+// The settings file is outside input: only a zoom it states plainly, within the ends, counts.
+TEST (PreferenciasTest, OnlyAPlainZoomWithinTheEndsIsRead)
+{
+    struct Caso
+    {
+        const char* contenido;
+        float zoom; // 0: none read
+    };
+    const Caso casos[] = {
+        { "zoom=150\n", 1.5f },
+        { "zoom=75.00", 0.75f },
+        { "  zoom=200  \r\n", 2.0f },
+        { "otra=3\nzoom=125\n", 1.25f },
+        { "zoom=137.5", 1.375f },
+        { "", 0.0f },
+        { "zoom=", 0.0f },
+        { "zoom=abc", 0.0f },
+        { "zoom=1e2", 0.0f },
+        { "zoom=-100", 0.0f },
+        { "zoom=74.9", 0.0f },
+        { "zoom=200.01", 0.0f },
+        { "zoom=nan", 0.0f },
+        { "zoom=inf", 0.0f },
+        { "zoom=150.0.0", 0.0f },
+        { "zoom=150 %", 0.0f },
+        { "zoom=99999999999999999999", 0.0f },
+        { "ZOOM=150", 0.0f },
+        { "\xff\xfezoom=150", 0.0f },
+    };
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.contenido);
+        const auto z = fervox::preferencias::leerZoom (juce::String::fromUTF8 (caso.contenido));
+        EXPECT_EQ (z.value_or (0.0f), caso.zoom);
+    }
+}
+
+TEST (PreferenciasTest, AFileThatIsNoPlainSmallFileIsNotRead)
+{
+    const banco::AjustesLimpios ajustes;
+    const auto archivo = fervox::preferencias::archivo();
+    ASSERT_TRUE (fervox::preferencias::guardarZoom (1.5f));
+    EXPECT_EQ (fervox::preferencias::zoomGuardado().value_or (0.0f), 1.5f);
+
+    // Too large to be ours, though it starts well.
+    archivo.replaceWithText ("zoom=150\n" + juce::String::repeatedString ("#", 5000));
+    EXPECT_FALSE (fervox::preferencias::zoomGuardado().has_value());
+
+    // An empty folder in its place: not read, and replaced by the next zoom written.
+    archivo.deleteFile();
+    ASSERT_TRUE (archivo.createDirectory());
+    EXPECT_FALSE (fervox::preferencias::zoomGuardado().has_value());
+    EXPECT_TRUE (fervox::preferencias::guardarZoom (1.25f));
+    EXPECT_EQ (fervox::preferencias::zoomGuardado().value_or (0.0f), 1.25f);
+    archivo.deleteRecursively();
+
+#if JUCE_LINUX
+    // A pipe with no writer would hold the window's opening up forever.
+    ASSERT_EQ (mkfifo (archivo.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE (fervox::preferencias::zoomGuardado().has_value());
+    archivo.deleteFile();
+#endif
 }
 
 TEST_F (VentanaTest, KnobsAreTurnedWithoutTextBoxesAndOnlyDriveIsTheHero)

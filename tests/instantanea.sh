@@ -15,6 +15,11 @@ export DISPLAY=
     --compensation -3.2 --time 2.5
 test "$(identify -format '%w %h' "$carpeta/uno.png")" = "900 480"
 test "$(identify -format '%w %h' "$carpeta/dos.png")" = "1800 960"
+# A zoom multiplies the display's scale.
+"$programa" "$carpeta/zoom.png" --zoom 150
+"$programa" "$carpeta/zoom-dos.png" --zoom 75 --scale 2
+test "$(identify -format '%w %h' "$carpeta/zoom.png")" = "1350 720"
+test "$(identify -format '%w %h' "$carpeta/zoom-dos.png")" = "1350 720"
 
 # The input meter at half scale ends about 85.7 px into its track (from x 678, on y 290 at scale 1).
 "$programa" "$carpeta/medidor.png" --peaks 0.5,0
@@ -24,7 +29,8 @@ test "$dentro" = 1
 test "$fuera" = 0
 
 # Usage errors exit with 2, an unknown parameter with 1, and write nothing.
-for malo in "--scale" "--scale 0" "--set drive" "--peaks 0.5" "--time x" "--bogus"; do
+for malo in "--scale" "--scale 0" "--zoom 50" "--zoom 201" "--zoom 1e2x" "--set drive" "--peaks 0.5" "--time x" \
+    "--bogus"; do
     rm -f "$carpeta/malo.png"
     # shellcheck disable=SC2086
     if "$programa" "$carpeta/malo.png" $malo 2>/dev/null; then exit 1; else test $? -eq 2; fi
@@ -38,7 +44,7 @@ test ! -e "$carpeta/malo.png"
 # program takes: each one below runs with its value, and no other is listed.
 test "$("$programa" --help | grep -o 'PNG of [0-9]*\*S by [0-9]*\*S')" = \
     "PNG of $(identify -format '%w*S by %h*S' "$carpeta/uno.png")"
-declare -A valores=([--scale]=0.5 [--set]=mezcla=40 [--peaks]="0.1,0.2" [--compensation]=-1 [--time]=3)
+declare -A valores=([--scale]=0.5 [--zoom]=125 [--set]=mezcla=40 [--peaks]="0.1,0.2" [--compensation]=-1 [--time]=3)
 listadas="$("$programa" --help | grep -oE '^  (-[a-z], )?--[a-z]+' | grep -oE -- '--[a-z]+' | sort | tr '\n' ' ')"
 test "$listadas" = "$(printf '%s\n' "${!valores[@]}" --help | sort | tr '\n' ' ')"
 for opcion in "${!valores[@]}"; do

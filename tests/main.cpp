@@ -1,10 +1,23 @@
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+#if JUCE_LINUX || JUCE_BSD
+    // The window remembers the user's zoom: here it reads and writes a folder of the run's own.
+    const auto ajustes = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getNonexistentChildFile ("fervox-pruebas-ajustes", {}, false);
+    ajustes.createDirectory();
+    setenv ("XDG_CONFIG_HOME", ajustes.getFullPathName().toRawUTF8(), 1);
+#endif
+    const int resultado = RUN_ALL_TESTS();
+#if JUCE_LINUX || JUCE_BSD
+    ajustes.deleteRecursively();
+#endif
+    return resultado;
 }

@@ -6,7 +6,8 @@
 // The pictures live in tests/ventana/, made with
 //   fervox-snapshot tests/ventana/<name>.png <arguments of the row below>
 // and, for the Windows build, whose text GDI draws, in tests/ventana/windows/,
-// made the same way with fervox-snapshot.exe under Wine.
+// made the same way with fervox-snapshot.exe under Wine. The zoomed ones came
+// later, from scripts/referencias_ventana.sh, which makes them the same way.
 
 #include "Instantanea.h"
 #include "Opciones.h"
@@ -44,7 +45,15 @@ struct Caso
 {
     Referencia referencia;
     int escala;
+    int zoom; // percent
 };
+
+// "defecto-1.png" at 100 %, "defecto-1-zoom150.png" at any other zoom.
+std::string nombreDe (const Caso& caso)
+{
+    return std::string (caso.referencia.nombre) + "-" + std::to_string (caso.escala) +
+           (caso.zoom == 100 ? "" : "-zoom" + std::to_string (caso.zoom));
+}
 
 class VentanaReferenciaTest : public ::testing::TestWithParam<Caso>
 {
@@ -53,12 +62,10 @@ class VentanaReferenciaTest : public ::testing::TestWithParam<Caso>
 TEST_P (VentanaReferenciaTest, TheWindowLooksAsItsReferencePicture)
 {
     const auto caso = GetParam();
-    const juce::String nombre = juce::String (caso.referencia.nombre) + "-" + juce::String (caso.escala) + ".png";
-    const auto archivo = juce::File (FERVOX_REFERENCIAS_VENTANA).getChildFile (nombre);
-    const auto referencia = juce::ImageFileFormat::loadFrom (archivo);
-    ASSERT_TRUE (referencia.isValid()) << archivo.getFullPathName();
+    const auto archivo = juce::File (FERVOX_REFERENCIAS_VENTANA).getChildFile (nombreDe (caso) + ".png");
 
-    std::vector<std::string> argumentos { "x.png", "--scale", std::to_string (caso.escala) };
+    std::vector<std::string> argumentos { "x.png", "--scale", std::to_string (caso.escala), "--zoom",
+                                          std::to_string (caso.zoom) };
     for (const auto& a : juce::StringArray::fromTokens (caso.referencia.argumentos, false))
         argumentos.push_back (a.toStdString());
     const auto lectura = instantanea::leerOpciones (argumentos);
@@ -66,6 +73,18 @@ TEST_P (VentanaReferenciaTest, TheWindowLooksAsItsReferencePicture)
     std::string error;
     const auto imagen = instantanea::pintarVentana (*lectura.opciones, error);
     ASSERT_TRUE (error.empty()) << error;
+
+    // scripts/referencias_ventana.sh renews the pictures it names this way.
+    if (std::getenv ("FERVOX_RENOVAR_REFERENCIAS") != nullptr)
+    {
+        archivo.deleteFile();
+        juce::FileOutputStream salida (archivo);
+        ASSERT_TRUE (salida.openedOk() && juce::PNGImageFormat().writeImageToStream (imagen, salida))
+            << archivo.getFullPathName();
+        return;
+    }
+    const auto referencia = juce::ImageFileFormat::loadFrom (archivo);
+    ASSERT_TRUE (referencia.isValid()) << archivo.getFullPathName();
     ASSERT_EQ (imagen.getBounds(), referencia.getBounds());
 
     const juce::Image::BitmapData a (imagen, juce::Image::BitmapData::readOnly);
@@ -98,11 +117,19 @@ std::vector<Caso> casos()
     std::vector<Caso> c;
     for (int escala : { 1, 2 })
         for (const auto& r : referencias)
-            c.push_back ({ r, escala });
+            c.push_back ({ r, escala, 100 });
+    // Zoomed on a display of scale 1: the layers are made at the window's new size.
+    for (int zoom : { 150, 200 })
+        for (const auto& r : { referencias[0], referencias[3] })
+            c.push_back ({ r, 1, zoom });
     return c;
 }
 
 INSTANTIATE_TEST_SUITE_P (Estados, VentanaReferenciaTest, ::testing::ValuesIn (casos()),
                           [] (const ::testing::TestParamInfo<Caso>& caso)
-                          { return std::string (caso.param.referencia.nombre) + std::to_string (caso.param.escala); });
+                          {
+                              auto nombre = nombreDe (caso.param);
+                              nombre.erase (std::remove (nombre.begin(), nombre.end(), '-'), nombre.end());
+                              return nombre;
+                          });
 } // namespace

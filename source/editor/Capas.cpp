@@ -63,6 +63,9 @@ const juce::Image& Editor::tesela()
 
 void Editor::paint (juce::Graphics& g)
 {
+    // Drawn on the canvas's coordinates at the zoom; the physical scale below counts the zoom in,
+    // so the layers are made at the window's real resolution, never stretched from a smaller one.
+    g.addTransform (lienzoZoom.getTransform());
     const float escala = std::max (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
 
     std::optional<CapaEstatica> nueva; // a static layer made by this paint: its helper ends with the paint

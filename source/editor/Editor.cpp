@@ -1,7 +1,9 @@
 #include "Editor.h"
 
 #include "GeometriaMandos.h"
+#include "Preferencias.h"
 #include "Vocabulario.h"
+#include "Zoom.h"
 #include "processor/Parametros.h"
 
 #include <BinaryData.h>
@@ -63,8 +65,10 @@ Editor::Editor (Procesador& p)
 {
     setLookAndFeel (&estilo);
     setOpaque (true);
+    lienzoZoom.setInterceptsMouseClicks (false, true);
+    addAndMakeVisible (lienzoZoom);
     logo = juce::ImageCache::getFromMemory (BinaryData::fervox808_png, BinaryData::fervox808_pngSize);
-    addAndMakeVisible (enlaceLogo);
+    lienzoZoom.addAndMakeVisible (enlaceLogo);
 
     prepararMando (mandoDrive, param::drive);
     prepararMando (mandoCaracter, param::caracter);
@@ -80,18 +84,43 @@ Editor::Editor (Procesador& p)
         boton->setBufferedToImage (true); // redrawn when it changes, copied on every other repaint
         boton->setTooltip (ayudaDe (*parametro));
         *adjunto = std::make_unique<AdjuntoBoton> (procesador.parametros, parametro->id, *boton);
-        addAndMakeVisible (boton);
+        lienzoZoom.addAndMakeVisible (boton);
     }
 
-    addChildComponent (ayuda); // frontmost, shown only while a tip is up
+    lienzoZoom.addChildComponent (ayuda); // frontmost, shown only while a tip is up
 
-    setSize (lienzo.toNearestInt().getWidth(), lienzo.toNearestInt().getHeight());
+    // The host may resize the window by its edge, keeping its shape; no corner of ours is drawn.
+    const juce::ScopedValueSetter<bool> propio (tamanoPropio, true);
+    setResizable (true, false);
+    const auto menor = zoom::tamano (zoom::minimo), mayor = zoom::tamano (zoom::maximo);
+    setResizeLimits (menor.getWidth(), menor.getHeight(), mayor.getWidth(), mayor.getHeight());
+    getConstrainer()->setFixedAspectRatio ((double) lienzo.getWidth() / lienzo.getHeight());
+    ponerZoom (preferencias::zoomGuardado().value_or (1.0f));
     startTimerHz (frecuenciaTimer);
 }
 
 Editor::~Editor()
 {
+    if (zoomDelUsuario != 0.0f)
+        preferencias::guardarZoom (zoomDelUsuario);
     setLookAndFeel (nullptr);
+}
+
+float Editor::zoom() const
+{
+    return (float) getWidth() / lienzo.getWidth();
+}
+
+void Editor::ponerZoom (float z)
+{
+    const auto tamano = zoom::tamano (zoom::acotado (z));
+    const juce::ScopedValueSetter<bool> propio (tamanoPropio, true);
+    setSize (tamano.getWidth(), tamano.getHeight());
+}
+
+juce::Point<float> Editor::enLienzo (juce::Point<float> punto) const
+{
+    return lienzoZoom.getLocalPoint (this, punto);
 }
 
 void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
@@ -111,11 +140,19 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (procesador.parametros, idParametro, s);
     s.setCachedComponentImage (new PintadoEnLaCapaViva()); // the slider owns it
     s.onValueChange = [this] { repaint(); };
-    addAndMakeVisible (s);
+    lienzoZoom.addAndMakeVisible (s);
 }
 
 void Editor::resized()
 {
+    // Whatever size the host gives is filled: the canvas is stretched to it, by
+    // at most a pixel's worth more in one direction than in the other.
+    lienzoZoom.setBounds (lienzo.toNearestInt());
+    lienzoZoom.setTransform (juce::AffineTransform::scale ((float) getWidth() / lienzo.getWidth(),
+                                                           (float) getHeight() / lienzo.getHeight()));
+    if (!tamanoPropio)
+        zoomDelUsuario = zoom::acotado (zoom());
+
     const float anchoLogo = logo.isValid() ? (float) logo.getWidth() * altoLogo / (float) logo.getHeight() : 0.0f;
     enlaceLogo.setBounds (juce::Rectangle<float> (xLogo, yLogo, anchoLogo, altoLogo).getSmallestIntegerContainer());
 
@@ -180,24 +217,67 @@ void Editor::escribirComoGesto (const char* id, float valor)
     }
 }
 
+namespace
+{
+// The zoom menu's items: the percentage itself is the ID.
+bool esZoomDelMenu (int id)
+{
+    return std::find (std::begin (zoom::porcentajes), std::end (zoom::porcentajes), id) != std::end (zoom::porcentajes);
+}
+} // namespace
+
+juce::PopupMenu Editor::menuZoom()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&estilo);
+    menu.addSectionHeader (texto ("TAMAÑO DE LA VENTANA"));
+    const int actual = juce::roundToInt (zoom() * 100.0f);
+    for (int porcentaje : zoom::porcentajes)
+        menu.addItem (porcentaje, juce::String (porcentaje) + " %", true, porcentaje == actual);
+    return menu;
+}
+
+void Editor::elegirZoom (int idItem)
+{
+    if (!esZoomDelMenu (idItem))
+        return; // dismissed (0), or no item of ours
+    const float z = (float) idItem / 100.0f;
+    ponerZoom (z);
+    preferencias::guardarZoom (z);
+    zoomDelUsuario = 0.0f; // written already
+}
+
+void Editor::mostrarMenu (juce::PopupMenu menu, juce::Rectangle<float> zonaEnLienzo,
+                          std::function<void (Editor&, int)> elegir)
+{
+    // The editor may be gone when the menu ends: the callback checks.
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
+                            lienzoZoom.localAreaToGlobal (zonaEnLienzo.toNearestInt())),
+                        [seguro = juce::Component::SafePointer<Editor> (this), elegir = std::move (elegir)] (int id)
+                        {
+                            if (seguro != nullptr)
+                                elegir (*seguro, id);
+                        });
+}
+
 void Editor::mouseUp (const juce::MouseEvent& e)
 {
-    if (insigniaZona.contains (e.position))
+    const auto punto = enLienzo (e.position);
+    if (insigniaZona.contains (punto))
     {
-        // The editor may be gone when the menu ends: the callback checks.
-        menuCalidad().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
-                                         localAreaToGlobal (insigniaZona.toNearestInt())),
-                                     [seguro = juce::Component::SafePointer<Editor> (this)] (int id)
-                                     {
-                                         if (seguro != nullptr)
-                                             seguro->elegirCalidad (id);
-                                     });
+        mostrarMenu (menuCalidad(), insigniaZona, [] (Editor& editor, int id) { editor.elegirCalidad (id); });
+        return;
+    }
+    if (e.mods.isPopupMenu())
+    {
+        mostrarMenu (menuZoom(), juce::Rectangle<float> (punto, punto),
+                     [] (Editor& editor, int id) { editor.elegirZoom (id); });
         return;
     }
 
     // Only where the button was released counts, wherever it was pressed.
     for (int i = 0; i < numCaracteres; ++i)
-        if (celdaCaracter (i).contains (e.position))
+        if (celdaCaracter (i).contains (punto))
             escribirComoGesto (idParam::caracter, caracteres[i].valor);
 }
 
@@ -220,7 +300,7 @@ void Editor::timerCallback()
     }
     else if (medidorCambia)
     {
-        repaint (pantallaMedidor.toNearestInt().expanded (margenMedidor));
+        lienzoZoom.repaint (pantallaMedidor.toNearestInt().expanded (margenMedidor));
     }
 }
 

@@ -16,9 +16,10 @@
 #include <optional>
 #include <vector>
 
-// The plug-in's window: a fixed 900 x 480 canvas with four knobs, two switches
-// and the logo link, bound to the processor's parameters. A 30 Hz timer turns the
-// processor's held peaks into meter positions and drives the repaint cadence.
+// The plug-in's window: a 900 x 480 canvas with four knobs, two switches and the
+// logo link, bound to the processor's parameters, drawn at a zoom the user picks
+// or the host's resizing gives. A 30 Hz timer turns the processor's held peaks
+// into meter positions and drives the repaint cadence.
 class Editor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -49,6 +50,15 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    // The zoom the window is drawn at (its width over the canvas's), and a new
+    // one, which sizes the window. A zoom the user gives, from the menu or by
+    // resizing the window in the host, is remembered for the next window opened.
+    float zoom() const;
+    void ponerZoom (float);
+    // The background's menu: the window's sizes, the one in force marked.
+    juce::PopupMenu menuZoom();
+    void elegirZoom (int idItem);
+
     // Cell i (0 to 3) of the row of character names above the curve screen.
     static juce::Rectangle<float> celdaCaracter (int indice);
 
@@ -66,6 +76,9 @@ public:
 
 private:
     void timerCallback() override;
+    // A point of the window in the canvas's coordinates.
+    juce::Point<float> enLienzo (juce::Point<float>) const;
+    void mostrarMenu (juce::PopupMenu, juce::Rectangle<float> zonaEnLienzo, std::function<void (Editor&, int)>);
     // Sets a parameter, in its own units, as one host gesture.
     void escribirComoGesto (const char* id, float valor);
     void prepararMando (Mando&, const fervox::DescripcionParametro&);
@@ -137,6 +150,13 @@ private:
 
     Procesador& procesador;
     EstiloFervox estilo; // before every control: it must outlive them
+
+    // Holds every control on the canvas's coordinates and carries the zoom, so that
+    // all inside it is laid out, hit and painted at 900 x 480 whatever the size.
+    // It takes no clicks of its own: those on the background reach the editor.
+    juce::Component lienzoZoom;
+    bool tamanoPropio = false;   // the editor is sizing itself, not the host
+    float zoomDelUsuario = 0.0f; // a zoom the host's resizing gave, to remember on closing; 0: none
 
     Mando mandoDrive;
     Mando mandoCaracter;

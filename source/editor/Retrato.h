@@ -10,21 +10,24 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace fervox
 {
-// A window on `procesador` with its meters at rest on the processor's present
-// peaks and its backdrop's clock at `segundos`, as a picture of it should show.
-std::unique_ptr<Editor> abrirVentanaQuieta (Procesador& procesador, double segundos);
+// A window on `procesador` at `zoom`, with its meters at rest on the processor's
+// present peaks and its backdrop's clock at `segundos`, as a picture of it should
+// show. The user's remembered zoom plays no part.
+std::unique_ptr<Editor> abrirVentanaQuieta (Procesador& procesador, double segundos, float zoom = 1.0f);
 
-// A black image the size of the window at `escala`.
-juce::Image imagenDeVentana (float escala);
+// A black image the size of the window at `zoom` on a display of `escala`.
+juce::Image imagenDeVentana (float escala, float zoom = 1.0f);
 
 // The whole window, children included, painted into `imagen` as a display of
-// `escala` paints it; `zona` limits the paint as a partial repaint does.
+// `escala` paints it; `zona` (in the window's pixels; all of it by default)
+// limits the paint as a partial repaint does.
 void pintarVentana (juce::Component& ventana, juce::Image& imagen, float escala,
-                    juce::Rectangle<int> zona = lienzo.toNearestInt());
+                    std::optional<juce::Rectangle<int>> zona = {});
 
 // The same into a new image of its own.
-juce::Image retratar (juce::Component& ventana, float escala = 1.0f, juce::Rectangle<int> zona = lienzo.toNearestInt());
+juce::Image retratar (juce::Component& ventana, float escala = 1.0f, std::optional<juce::Rectangle<int>> zona = {});
 } // namespace fervox

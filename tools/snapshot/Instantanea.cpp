@@ -22,7 +22,7 @@ juce::Image pintarVentana (const Opciones& o, std::string& error)
     procesador.nivelSalida.store (o.picoSalida);
     procesador.compensacionDb.store (o.compensacionDb);
 
-    const auto ventana = fervox::abrirVentanaQuieta (procesador, o.segundos);
+    const auto ventana = fervox::abrirVentanaQuieta (procesador, o.segundos, (float) (o.zoom / 100.0));
     return fervox::retratar (*ventana, (float) o.escala);
 }
 } // namespace instantanea

@@ -1,6 +1,7 @@
 #include "Opciones.h"
 
 #include "editor/Vocabulario.h"
+#include "editor/Zoom.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +61,18 @@ const std::vector<Opcion>& tabla()
                   return "--scale takes a number from " + cifra (escalaMinima) + " to " + cifra (escalaMaxima) +
                          ", got " + v;
               o.escala = *s;
+              return {};
+          } },
+        { "--zoom", "PERCENT", false,
+          "the window's zoom, " + cifra (fervox::zoom::minimo * 100.0) + " to " + cifra (fervox::zoom::maximo * 100.0) +
+              " (default " + cifra (defecto.zoom) + ")",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto z = numero (v);
+              if (!z || *z < fervox::zoom::minimo * 100.0 || *z > fervox::zoom::maximo * 100.0)
+                  return "--zoom takes a percentage from " + cifra (fervox::zoom::minimo * 100.0) + " to " +
+                         cifra (fervox::zoom::maximo * 100.0) + ", got " + v;
+              o.zoom = *z;
               return {};
           } },
         { "--set", "ID=VALUE", true,
@@ -164,7 +177,7 @@ const std::string& textoAyuda()
     {
         const auto& lienzo = fervox::lienzo;
         std::string t = uso() + "\nPaints the plug-in's window offscreen into a PNG of " + cifra (lienzo.getWidth()) +
-                        "*S by " + cifra (lienzo.getHeight()) + "*S pixels.\n";
+                        "*S by " + cifra (lienzo.getHeight()) + "*S pixels, times Z/100 at --zoom Z.\n";
         // The option and its value in a column of 19, then its text.
         constexpr size_t columna = 19;
         for (const auto& o : tabla())
