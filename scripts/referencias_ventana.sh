@@ -18,7 +18,12 @@ windows="${3:-}"
 
 FERVOX_RENOVAR_REFERENCIAS=1 "$build/tests/fervox-tests" --gtest_brief=1 --gtest_filter="$filtro"
 if [ -n "$windows" ]; then
-    programa="$(find "$windows" -name fervox-tests.exe | head -n 1)"
-    FERVOX_RENOVAR_REFERENCIAS=1 xvfb-run -a wine "$programa" --gtest_brief=1 --gtest_filter="$filtro"
+    # In a fresh Wine prefix, as scripts/probar_windows.sh runs the tests: its fonts draw the text.
+    programa="$(find "$windows" -name fervox-tests.exe -type f -print -quit)"
+    tmp="$(mktemp -d)"
+    trap 'WINEPREFIX="$tmp/wine" wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
+    export WINEPREFIX="$tmp/wine" WINEARCH=win64 WINEDEBUG=-all
+    xvfb-run -a sh -c 'wineboot --init >/dev/null 2>&1 && wineserver -w &&
+        FERVOX_RENOVAR_REFERENCIAS=1 wine "$0" --gtest_brief=1 --gtest_filter="$1"' "$programa" "$filtro"
 fi
 git -C "$raiz" status --short tests/ventana
