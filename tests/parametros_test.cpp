@@ -1,14 +1,21 @@
 #include "Banco.h"
 #include "hosts/Anfitrion.h"
+#include "processor/TextoParametro.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 namespace id = fervox::idParam;
+namespace texto = fervox::textoParametro;
 
 // What a host sees of the parameters, the one table the host tests read too.
 using anfitrion::tabla;
+
+juce::RangedAudioParameter& parametroDe (Procesador& p, const char* ident)
+{
+    return *p.parametros.getParameter (ident);
+}
 
 TEST (Parametros, AreThoseOfTheTableInOrder)
 {
@@ -85,6 +92,119 @@ TEST (Parametros, AreLimitedAndSnappedToTheirInterval)
         banco::fijar (p, c.id, c.pedido);
         EXPECT_NEAR (banco::leer (p, c.id), c.guardado, 1e-4f) << c.id << " <- " << c.pedido;
     }
+}
+
+// The texts of anfitrion::textosVistos, from the shared functions and from the
+// processor's parameters as a host asks them (normalised).
+TEST (TextoParametro, WritesEachValueWithItsUnit)
+{
+    Procesador p;
+    for (const auto& c : anfitrion::textosVistos)
+    {
+        SCOPED_TRACE (std::string (c.id) + " = " + std::to_string (c.valor));
+        const auto esperado = juce::String::fromUTF8 (c.texto);
+        EXPECT_EQ (texto::escribir (*fervox::buscarParametro (c.id), c.valor), esperado);
+        auto& parametro = parametroDe (p, c.id);
+        EXPECT_EQ (parametro.getText (parametro.convertTo0to1 (c.valor), 0), esperado);
+    }
+}
+
+// The values of anfitrion::lecturasVistas, and nothing for the texts no
+// parameter reads; a parameter sent one of those gives back the value it
+// holds (each is set away from its default first).
+TEST (TextoParametro, ReadsNumbersNamesAndUnitsAndNothingElse)
+{
+    Procesador p;
+    for (int i = 0; i < anfitrion::numParametros; ++i)
+        banco::fijar (p, tabla[i].id, anfitrion::otrosValores[i]);
+
+    const auto comprobar = [&p] (const char* ident, const char* escrito, float esperado)
+    {
+        SCOPED_TRACE (std::string (ident) + " <- \"" + escrito + "\"");
+        const auto leido = texto::leer (*fervox::buscarParametro (ident), std::string_view (escrito));
+        auto& parametro = parametroDe (p, ident);
+        const float normalizado = parametro.getValueForText (juce::String::fromUTF8 (escrito));
+        if (std::isnan (esperado))
+        {
+            EXPECT_FALSE (leido.has_value()) << *leido;
+            EXPECT_EQ (normalizado, parametro.getValue());
+            return;
+        }
+        ASSERT_TRUE (leido.has_value());
+        EXPECT_NEAR (*leido, esperado, anfitrion::toleranciaLectura);
+        EXPECT_NEAR (parametro.convertFrom0to1 (normalizado), esperado, anfitrion::toleranciaLectura);
+    };
+    for (const auto& c : anfitrion::lecturasVistas)
+        comprobar (c.id, c.texto, c.valor);
+    for (const char* ilegible : anfitrion::textosIlegibles)
+        for (const auto& e : tabla)
+            comprobar (e.id, ilegible, anfitrion::ilegible);
+}
+
+// Every value a parameter holds reads back from its text as that very value.
+TEST (TextoParametro, ReadsBackEveryValueItWrites)
+{
+    for (const auto& d : fervox::tablaParametros)
+    {
+        SCOPED_TRACE (d.id);
+        std::vector<float> valores;
+        for (int k = 0; k < d.numElecciones; ++k)
+            valores.push_back (d.elecciones[k].valor);
+        if (d.numElecciones == 0)
+            for (int k = 0; d.minimo + (float) k * d.paso <= d.maximo + 0.5f * d.paso; ++k)
+                valores.push_back (texto::ajustado (d, d.minimo + (float) k * d.paso));
+        ASSERT_GE (valores.size(), 2u);
+        for (float v : valores)
+        {
+            const auto escrito = texto::escribir (d, v);
+            const auto leido = texto::leer (d, escrito);
+            ASSERT_TRUE (leido.has_value()) << escrito;
+            EXPECT_EQ (*leido, v) << escrito;
+        }
+    }
+}
+
+// Text no host should send: too long, with a NUL or another control
+// character, not well-formed UTF-8, or a number no parameter holds. No row
+// reads any of it.
+TEST (TextoParametro, ReadsNothingFromHostileText)
+{
+    using namespace std::string_literals;
+    const std::string hostiles[] = {
+        std::string (100000, '9'),
+        "1" + std::string (100000, '0'),
+        "0." + std::string (100000, '0') + "1",
+        std::string (65, '1'),
+        std::string (100000, 'a'),
+        "12\0"s,
+        "\0"s,
+        "12\0 dB"s,
+        "On\0"s,
+        "\0On"s,
+        "12\x1b[2J",
+        "1\r\n",
+        "\xff",
+        "\x80",
+        "12 \xc3",          // cut short
+        "\xc0\xb1",         // an overlong '1'
+        "\xe0\x80\xb1",     // the same in three bytes
+        "\xed\xa0\x80",     // a surrogate
+        "\xf4\x90\x80\x80", // above U+10FFFF
+        "C\xe1lido",        // Latin-1
+        "55 % \xc2",
+        "\xc2\x85"
+        "12", // a C1 control
+        "1e999",
+        "nan",
+        "-",
+        "dB",
+    };
+    for (const auto& d : fervox::tablaParametros)
+        for (const auto& h : hostiles)
+        {
+            const auto leido = texto::leer (d, std::string_view (h));
+            EXPECT_FALSE (leido.has_value()) << d.id << " <- " << h.size() << " bytes: " << *leido;
+        }
 }
 
 TEST (Procesador, ShellAnswersAsTheHostExpects)

@@ -4,6 +4,7 @@
 
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
+#include "processor/TextoParametro.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -13,7 +14,6 @@ namespace fervox::lectura
 {
 namespace
 {
-constexpr float umbralSigno = 0.05f; // a value that would read 0.1 or more gets its plus sign
 // Within a decibel of the meters' floor the number reads as minus infinity.
 constexpr float umbralInfinito = Procesador::sueloMedidoresDb + 1.0f;
 constexpr float topePico = 0.999f;
@@ -21,17 +21,17 @@ constexpr float topePico = 0.999f;
 
 juce::String porcentaje (float valor)
 {
-    return juce::String ((int) std::lround (valor)) + " %";
+    return textoParametro::porcentaje (valor);
 }
 
 juce::String decibelios (float db)
 {
-    return (conSigno (db) ? "+" : "") + juce::String (db, 1) + " dB";
+    return textoParametro::decibelios (db, true);
 }
 
 bool conSigno (float db)
 {
-    return db > umbralSigno;
+    return textoParametro::conSigno (db);
 }
 
 Decimas decimas (float valor)

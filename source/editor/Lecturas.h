@@ -8,10 +8,12 @@
 // line, the meters' peak numbers and the captions that name the character.
 namespace fervox::lectura
 {
-// A percentage rounded to the nearest whole number, halves away from zero: "55 %".
+// A percentage rounded to the nearest whole number, halves away from zero: "55 %"
+// (as hosts see the parameters: processor/TextoParametro.h).
 juce::String porcentaje (float valor);
 
-// Decibels with one decimal, a plus sign only above +0.05: "+0.1 dB", "0.0 dB", "-24.0 dB".
+// Decibels with one decimal, a plus sign only above +0.05: "+0.1 dB", "0.0 dB", "-24.0 dB"
+// (as hosts see the parameters: processor/TextoParametro.h).
 juce::String decibelios (float db);
 
 // The compensation line's value: its gain in decibels while it is on, "OFF" otherwise.

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Parametros.h"
+#include "TextoParametro.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
-// The framework's parameter types, holding on to their last finite value. A
+// The framework's parameter types, writing and reading their values as the
+// table says and holding on to their last finite value. A
 // host or script that sends NaN leaves the parameter as it was, as the audio
 // path does, so that what the host reads back and what a save writes agree
 // with what is heard.
@@ -17,10 +20,45 @@
 // setValue again, before the parameter's listeners and the state hear of it.
 namespace fervox
 {
-class ParametroReal : public juce::AudioParameterFloat
+// A parameter that writes and reads its values in its own units as its row of
+// the table says (TextoParametro.h), for hosts' controls and typed values. A
+// text it cannot read gives back the value it holds, so sending that text
+// changes nothing.
+template <typename Base>
+class ConTexto : public Base
 {
 public:
-    using juce::AudioParameterFloat::AudioParameterFloat;
+    template <typename... Argumentos>
+    explicit ConTexto (const DescripcionParametro& f, Argumentos&&... argumentos)
+        : Base (std::forward<Argumentos> (argumentos)...)
+        , fila (f)
+    {
+    }
+
+    juce::String getText (float normalizado, int largo) const override
+    {
+        const auto t = textoParametro::escribir (fila, this->convertFrom0to1 (normalizado));
+        return largo > 0 ? t.substring (0, largo) : t;
+    }
+
+    float getValueForText (const juce::String& texto) const override
+    {
+        const auto v = textoParametro::leer (fila, texto);
+        return v ? this->convertTo0to1 (*v) : static_cast<const juce::AudioProcessorParameter&> (*this).getValue();
+    }
+
+protected:
+    const DescripcionParametro& fila;
+};
+
+class ParametroReal : public ConTexto<juce::AudioParameterFloat>
+{
+public:
+    ParametroReal (const juce::ParameterID& id, const DescripcionParametro& f)
+        : ConTexto (f, id, f.nombre, juce::NormalisableRange<float> (f.minimo, f.maximo, f.paso), f.defecto,
+                    juce::AudioParameterFloatAttributes().withLabel (textoParametro::etiqueta (f.unidad)))
+    {
+    }
 
 protected:
     void valueChanged (float nuevo) override
@@ -39,10 +77,13 @@ private:
 // value as it came, so a host's 0.65 would read back as 0.65 and be saved
 // and heard as on. Any value is taken as the on or off it reads as (half and
 // above is on, an infinity its end), NaN as the last one.
-class InterruptorFinito : public juce::AudioParameterBool
+class InterruptorFinito : public ConTexto<juce::AudioParameterBool>
 {
 public:
-    using juce::AudioParameterBool::AudioParameterBool;
+    InterruptorFinito (const juce::ParameterID& id, const DescripcionParametro& f)
+        : ConTexto (f, id, f.nombre, f.defecto > 0.5f)
+    {
+    }
 
 protected:
     void valueChanged (bool) override
@@ -63,43 +104,16 @@ private:
 // value in its own units (an oversampling factor): a host's normalised value
 // is taken as the nearest of them, spread evenly from 0 to 1, and NaN as the
 // last one, as the switches do. Hosts see its steps and its names.
-class EleccionFinita : public juce::AudioParameterFloat
+class EleccionFinita : public ConTexto<juce::AudioParameterFloat>
 {
 public:
-    EleccionFinita (const juce::ParameterID& id, const DescripcionParametro& fila)
-        : juce::AudioParameterFloat (
-              id, fila.nombre, rango (fila), fila.defecto,
-              juce::AudioParameterFloatAttributes()
-                  .withStringFromValueFunction ([&fila] (float v, int) { return texto (fila, v); })
-                  .withValueFromStringFunction ([&fila] (const juce::String& t) { return leer (fila, t); }))
-        , descripcion (fila)
+    EleccionFinita (const juce::ParameterID& id, const DescripcionParametro& f)
+        : ConTexto (f, id, f.nombre, rango (f), f.defecto)
     {
     }
 
     bool isDiscrete() const override { return true; }
-    int getNumSteps() const override { return descripcion.numElecciones; }
-
-    // The choice's name as hosts and the window show it.
-    static juce::String texto (const DescripcionParametro& fila, float valor)
-    {
-        return juce::String::fromUTF8 (eleccionMasCercana (fila, valor).nombre);
-    }
-
-    // A choice's name (either spelling, any case) or a number; the default otherwise.
-    static float leer (const DescripcionParametro& fila, const juce::String& t)
-    {
-        const auto limpio = t.trim();
-        for (int k = 0; k < fila.numElecciones; ++k)
-        {
-            const auto& e = fila.elecciones[k];
-            if (limpio.equalsIgnoreCase (juce::String::fromUTF8 (e.nombre)) || limpio.equalsIgnoreCase (e.ascii))
-                return e.valor;
-        }
-        const auto cifras = limpio.trimCharactersAtStart ("xX");
-        if (cifras.containsOnly ("0123456789.") && cifras.isNotEmpty())
-            return eleccionMasCercana (fila, cifras.getFloatValue()).valor;
-        return fila.defecto;
-    }
+    int getNumSteps() const override { return fila.numElecciones; }
 
 protected:
     void valueChanged (float nuevo) override
@@ -112,26 +126,25 @@ protected:
 
 private:
     // The k-th of n choices sits at k / (n - 1).
-    static juce::NormalisableRange<float> rango (const DescripcionParametro& fila)
+    static juce::NormalisableRange<float> rango (const DescripcionParametro& d)
     {
-        const auto desde0a1 = [&fila] (float, float, float v)
+        const auto desde0a1 = [&d] (float, float, float v)
         {
             if (std::isnan (v))
                 return v; // for valueChanged to put back the last value
             const float limitado = juce::jlimit (0.0f, 1.0f, v);
-            return fila.elecciones[juce::roundToInt (limitado * (float) (fila.numElecciones - 1))].valor;
+            return d.elecciones[juce::roundToInt (limitado * (float) (d.numElecciones - 1))].valor;
         };
-        const auto hasta0a1 = [&fila] (float, float, float x)
+        const auto hasta0a1 = [&d] (float, float, float x)
         {
-            const auto* e = &eleccionMasCercana (fila, x);
-            return (float) (e - fila.elecciones) / (float) (fila.numElecciones - 1);
+            const auto* e = &eleccionMasCercana (d, x);
+            return (float) (e - d.elecciones) / (float) (d.numElecciones - 1);
         };
-        const auto ajustar = [&fila] (float, float, float x)
-        { return std::isnan (x) ? x : eleccionMasCercana (fila, x).valor; };
-        return { fila.minimo, fila.maximo, desde0a1, hasta0a1, ajustar };
+        const auto ajustar = [&d] (float, float, float x)
+        { return std::isnan (x) ? x : eleccionMasCercana (d, x).valor; };
+        return { d.minimo, d.maximo, desde0a1, hasta0a1, ajustar };
     }
 
-    const DescripcionParametro& descripcion;
     std::atomic<float> ultimo { get() };
 };
 } // namespace fervox

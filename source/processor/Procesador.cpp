@@ -9,31 +9,14 @@ namespace
 {
 constexpr int versionParametros = 1;
 
-const char* etiqueta (fervox::Unidad unidad)
-{
-    switch (unidad)
-    {
-        case fervox::Unidad::decibelios:
-            return "dB";
-        case fervox::Unidad::porcentaje:
-            return "%";
-        case fervox::Unidad::interruptor:
-        case fervox::Unidad::eleccion:
-            break;
-    }
-    return "";
-}
-
 std::unique_ptr<juce::RangedAudioParameter> crearParametro (const fervox::DescripcionParametro& d)
 {
     const juce::ParameterID id { d.id, versionParametros };
     if (d.unidad == fervox::Unidad::interruptor)
-        return std::make_unique<fervox::InterruptorFinito> (id, d.nombre, d.defecto > 0.5f);
+        return std::make_unique<fervox::InterruptorFinito> (id, d);
     if (d.unidad == fervox::Unidad::eleccion)
         return std::make_unique<fervox::EleccionFinita> (id, d);
-    return std::make_unique<fervox::ParametroReal> (
-        id, d.nombre, juce::NormalisableRange<float> (d.minimo, d.maximo, d.paso), d.defecto,
-        juce::AudioParameterFloatAttributes().withLabel (etiqueta (d.unidad)));
+    return std::make_unique<fervox::ParametroReal> (id, d);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout crearParametros()

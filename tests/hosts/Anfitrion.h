@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -39,10 +40,10 @@ struct ParametroVisto
 };
 
 inline const ParametroVisto tabla[] = {
-    { "drive", "Drive", "dB", 0.0f, 30.0f, 0.1f, 12.0f, "12.0", "0.0", 95852938u, false },
-    { "caracter", "Caracter", "%", 0.0f, 100.0f, 1.0f, 55.0f, "55", "0", 2136927595u, false },
-    { "mezcla", "Mezcla", "%", 0.0f, 100.0f, 1.0f, 100.0f, "100", "0", 1070102518u, false },
-    { "salida", "Salida", "dB", -24.0f, 12.0f, 0.1f, 0.0f, "0.0", "-24.0", 1237771784u, false },
+    { "drive", "Drive", "dB", 0.0f, 30.0f, 0.1f, 12.0f, "12.0 dB", "0.0 dB", 95852938u, false },
+    { "caracter", "Caracter", "%", 0.0f, 100.0f, 1.0f, 55.0f, "55 % · Cálido", "0 % · Suave", 2136927595u, false },
+    { "mezcla", "Mezcla", "%", 0.0f, 100.0f, 1.0f, 100.0f, "100 %", "0 %", 1070102518u, false },
+    { "salida", "Salida", "dB", -24.0f, 12.0f, 0.1f, 0.0f, "0.0 dB", "-24.0 dB", 1237771784u, false },
     { "compensar", "Compensar volumen", "", 0.0f, 1.0f, 1.0f, 1.0f, "On", "Off", 738354412u, true },
     { "techo", "Techo 0 dB", "", 0.0f, 1.0f, 1.0f, 1.0f, "On", "Off", 110235801u, true },
     { "calidad",
@@ -77,6 +78,134 @@ static_assert (std::size (otrosValores) == std::size (tabla));
 
 constexpr int latencia = 61;
 
+// The row of tabla for a parameter ID (the tables below name their rows so).
+inline int indice (std::string_view id)
+{
+    for (int i = 0; i < numParametros; ++i)
+        if (id == tabla[i].id)
+            return i;
+    ADD_FAILURE() << "no parameter " << id;
+    return 0;
+}
+
+// What a host shows for a value in its own control: the text of the value
+// (in the parameter's units; a host sends it normalised), with the unit,
+// which hosts also see as the parameter's label. Ardour shows the text alone.
+struct TextoVisto
+{
+    const char* id;
+    float valor;
+    const char* texto; // UTF-8
+};
+inline const TextoVisto textosVistos[] = {
+    { "drive", 0.0f, "0.0 dB" },
+    { "drive", 12.0f, "12.0 dB" },
+    { "drive", 12.34f, "12.3 dB" },
+    { "drive", 30.0f, "30.0 dB" },
+    // The character named is the one of the value the parameter holds.
+    { "caracter", 0.0f, "0 % · Suave" },
+    { "caracter", 24.6f, "25 % · Cálido" },
+    { "caracter", 61.0f, "61 % · Cálido" },
+    { "caracter", 62.0f, "62 % · Duro" },
+    { "caracter", 94.0f, "94 % · Clip" },
+    { "caracter", 100.0f, "100 % · Clip" },
+    { "mezcla", 0.0f, "0 %" },
+    { "mezcla", 37.5f, "38 %" },
+    { "mezcla", 100.0f, "100 %" },
+    // A gain that can cut or boost: signed above +0.05, as the window writes it.
+    { "salida", -24.0f, "-24.0 dB" },
+    { "salida", -1.5f, "-1.5 dB" },
+    { "salida", 0.0f, "0.0 dB" },
+    { "salida", 0.1f, "+0.1 dB" },
+    { "salida", 12.0f, "+12.0 dB" },
+    { "compensar", 0.0f, "Off" },
+    { "compensar", 1.0f, "On" },
+    { "techo", 0.0f, "Off" },
+    { "techo", 1.0f, "On" },
+    { "calidad", 4.0f, "x4" },
+    { "calidad", 32.0f, "x32" },
+    { "exportacion", 0.0f, "Como en vivo" },
+    { "exportacion", 16.0f, "x16" },
+};
+
+// What a host gets back for a text typed into its control: the value in the
+// parameter's units, limited and snapped as the parameter holds it, or NaN
+// where the text does not read, and the host must get back the value the
+// parameter holds, so that nothing changes.
+struct LecturaVista
+{
+    const char* id;
+    const char* texto; // UTF-8
+    float valor;
+};
+inline constexpr float ilegible = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float toleranciaLectura = 1e-4f; // in the parameter's units
+inline const LecturaVista lecturasVistas[] = {
+    { "drive", "12", 12.0f },
+    { "drive", "12 dB", 12.0f },
+    { "drive", "12dB", 12.0f },
+    { "drive", " 7,5 DB ", 7.5f },
+    { "drive", "+3.26", 3.3f },
+    { "drive", "45 dB", 30.0f },
+    { "drive", "-5", 0.0f },
+    { "drive", "12 %", ilegible },
+    { "drive", "12 dB más", ilegible },
+    { "drive", "12abc", ilegible },
+    { "caracter", "55", 55.0f },
+    { "caracter", "55 %", 55.0f },
+    { "caracter", "55%", 55.0f },
+    { "caracter", " 55 ", 55.0f },
+    { "caracter", "150 %", 100.0f },
+    { "caracter", "clip", 94.0f },
+    { "caracter", "Cálido", 43.0f },
+    { "caracter", "calido", 43.0f },
+    { "caracter", "CÁLIDO", 43.0f },
+    { "caracter", "Suave", 12.0f },
+    { "caracter", "55 % · Cálido", 55.0f },
+    { "caracter", "20 % · Clip", ilegible }, // 20 is Suave
+    { "caracter", "55 dB", ilegible },
+    { "caracter", "clipclip", ilegible },
+    { "mezcla", "100 %", 100.0f },
+    { "mezcla", "37,5", 38.0f },
+    { "mezcla", "-3 %", 0.0f },
+    { "mezcla", "clip", ilegible },
+    { "mezcla", "50 % · Cálido", ilegible },
+    { "salida", "-3.5", -3.5f },
+    { "salida", "-3,5 dB", -3.5f },
+    { "salida", "-3.5dB", -3.5f },
+    { "salida", "−6 dB", -6.0f }, // U+2212 MINUS SIGN
+    { "salida", "+0.1 dB", 0.1f },
+    { "salida", "-30 dB", -24.0f },
+    { "salida", "3 %", ilegible },
+    { "compensar", "On", 1.0f },
+    { "compensar", "off", 0.0f },
+    { "compensar", "Sí", 1.0f },
+    { "compensar", "SI", 1.0f },
+    { "compensar", "no", 0.0f },
+    { "compensar", "1", 1.0f },
+    { "compensar", "0.7", ilegible },
+    { "techo", "Off", 0.0f },
+    { "techo", " ON ", 1.0f },
+    { "techo", "encendido", ilegible },
+    { "calidad", "x8", 8.0f },
+    { "calidad", "16", 16.0f },
+    { "calidad", "X32", 32.0f },
+    { "calidad", "x3", 4.0f },
+    { "calidad", "64", 32.0f },
+    { "calidad", "Como en vivo", ilegible },
+    { "calidad", "-8", ilegible },
+    { "exportacion", "Como en vivo", 0.0f },
+    { "exportacion", "como EN vivo", 0.0f },
+    { "exportacion", "vivo", 0.0f },
+    { "exportacion", "x16", 16.0f },
+};
+
+// Texts that no parameter reads.
+inline const char* const textosIlegibles[] = {
+    "",     "   ",      "-",     "+",   ".",    ",",   "dB",  "%",    "x",     "·",   "nan",     "NaN",  "-nan", "inf",
+    "-inf", "infinity", "1e999", "1e2", "0x10", "--3", "+-3", "3..5", "3,5,5", "3 5", "3 dB dB", "dB 3", "doce",
+};
+
 inline float normalizado (const ParametroVisto& p, float valor)
 {
     if (!p.elecciones.empty())
@@ -87,6 +216,17 @@ inline float normalizado (const ParametroVisto& p, float valor)
         return (float) k / (float) (p.elecciones.size() - 1);
     }
     return (valor - p.minimo) / (p.maximo - p.minimo);
+}
+
+// A normalised value in the parameter's own units: normalizado undone.
+inline float enUnidades (const ParametroVisto& p, float n)
+{
+    if (!p.elecciones.empty())
+    {
+        const auto k = std::lround (std::clamp (n, 0.0f, 1.0f) * (float) (p.elecciones.size() - 1));
+        return p.elecciones[(size_t) k].first;
+    }
+    return p.minimo + n * (p.maximo - p.minimo);
 }
 
 // A signal through a hosted instance in blocks of `bloque` samples.

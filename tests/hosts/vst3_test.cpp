@@ -111,6 +111,65 @@ TEST (Vst3, PresentsItsIdentityAndTheSixParametersUnderTheirNumbers)
     }
 }
 
+// What a host shows in its own control for a value: the plug-in's
+// getParamStringByValue, which the framework's host asks for getText.
+TEST (Vst3, ShowsEachValueWithItsUnit)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    for (const auto& c : anfitrion::textosVistos)
+    {
+        SCOPED_TRACE (std::string (c.id) + " = " + std::to_string (c.valor));
+        const auto& e = tabla[anfitrion::indice (c.id)];
+        auto* parametro = porNumero (*p, e.numero);
+        ASSERT_NE (parametro, nullptr);
+        EXPECT_EQ (parametro->getText (anfitrion::normalizado (e, c.valor), 128), juce::String::fromUTF8 (c.texto));
+    }
+}
+
+// What a host gets for a text typed into its control: the plug-in's
+// getParamValueByString, which the framework's host asks for getValueForText.
+// Text the plug-in cannot read gives back the value it holds, and the host
+// that sets it changes nothing.
+TEST (Vst3, ReadsTypedTextAndGivesBackTheValueHeldForTheRest)
+{
+    auto p = cargar();
+    ASSERT_NE (p, nullptr);
+    for (int i = 0; i < anfitrion::numParametros; ++i)
+        fijar (*p, tabla[i], anfitrion::otrosValores[i]);
+
+    const auto comprobar = [&p] (int i, const juce::String& escrito, float esperado)
+    {
+        const auto& e = tabla[i];
+        SCOPED_TRACE (std::string (e.id) + " <- \"" + escrito.substring (0, 40).toStdString() + "\"");
+        auto* parametro = porNumero (*p, e.numero);
+        ASSERT_NE (parametro, nullptr);
+        const auto antes = parametro->getCurrentValueAsText();
+        const float devuelto = parametro->getValueForText (escrito);
+        const bool ilegible = std::isnan (esperado);
+        EXPECT_NEAR (anfitrion::enUnidades (e, devuelto), ilegible ? anfitrion::otrosValores[i] : esperado,
+                     anfitrion::toleranciaLectura);
+        if (ilegible)
+        {
+            parametro->setValueNotifyingHost (devuelto);
+            EXPECT_EQ (parametro->getCurrentValueAsText(), antes);
+        }
+    };
+    for (const auto& c : anfitrion::lecturasVistas)
+        comprobar (anfitrion::indice (c.id), juce::String::fromUTF8 (c.texto), c.valor);
+
+    // What UTF-16 can carry to the plug-in that no host should send: a very
+    // long text, and a surrogate with no pair.
+    juce::StringArray ilegibles;
+    for (const char* escrito : anfitrion::textosIlegibles)
+        ilegibles.add (juce::String::fromUTF8 (escrito));
+    ilegibles.add (juce::String::repeatedString ("9", 100000));
+    ilegibles.add ("1" + juce::String::charToString ((juce::juce_wchar) 0xD800));
+    for (const auto& escrito : ilegibles)
+        for (int i = 0; i < anfitrion::numParametros; ++i)
+            comprobar (i, escrito, anfitrion::ilegible);
+}
+
 TEST (Vst3, AcceptsMatchingMonoOrStereoOnly)
 {
     using Set = juce::AudioChannelSet;
