@@ -249,12 +249,13 @@ TEST_F (VentanaTest, ControlsCarryTheirSpanishHelpAndTheLinkItsHost)
 {
     auto tip = [] (juce::SettableTooltipClient& c) { return c.getTooltip(); };
     EXPECT_EQ (tip (SondaEditor::drive (*editor).slider),
-               fervox::texto ("Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial."));
+               fervox::texto ("Cuánto empujas el sonido contra la saturación."));
     EXPECT_EQ (tip (SondaEditor::caracter (*editor).slider),
                fervox::texto ("De Suave (redondo) a Clip (corte seco y agresivo)."));
     EXPECT_EQ (tip (SondaEditor::mezcla (*editor).slider),
                fervox::texto ("Saturación en paralelo. Al 100 % solo suena lo saturado."));
-    EXPECT_EQ (tip (SondaEditor::salida (*editor).slider), "");
+    EXPECT_EQ (tip (SondaEditor::salida (*editor).slider),
+               fervox::texto ("Volumen final, después de la mezcla y antes del techo."));
     EXPECT_EQ (
         tip (SondaEditor::compensar (*editor)),
         fervox::texto ("Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor»."));

@@ -67,12 +67,13 @@ struct DescripcionParametro
 
 inline constexpr DescripcionParametro tablaParametros[] = {
     { idParam::drive, "Drive", "DRIVE", Unidad::decibelios, 0.0f, 30.0f, 0.1f, 12.0f,
-      "Cuánto empujas el sonido contra la saturación. Doble clic: valor inicial." },
+      "Cuánto empujas el sonido contra la saturación." },
     { idParam::caracter, "Caracter", "CARÁCTER", Unidad::porcentaje, 0.0f, 100.0f, 1.0f, 55.0f,
       "De Suave (redondo) a Clip (corte seco y agresivo)." },
     { idParam::mezcla, "Mezcla", "MEZCLA", Unidad::porcentaje, 0.0f, 100.0f, 1.0f, 100.0f,
       "Saturación en paralelo. Al 100 % solo suena lo saturado." },
-    { idParam::salida, "Salida", "SALIDA", Unidad::decibelios, -24.0f, 12.0f, 0.1f, 0.0f, nullptr },
+    { idParam::salida, "Salida", "SALIDA", Unidad::decibelios, -24.0f, 12.0f, 0.1f, 0.0f,
+      "Volumen final, después de la mezcla y antes del techo." },
     { idParam::compensar, "Compensar volumen", "COMPENSAR", Unidad::interruptor, 0.0f, 1.0f, 1.0f, 1.0f,
       "Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor»." },
     { idParam::techo, "Techo 0 dB", "TECHO 0 dB", Unidad::interruptor, 0.0f, 1.0f, 1.0f, 1.0f,

@@ -132,11 +132,16 @@ def valores_enteros(nodos, puerto_de, mal):
 
 def comentarios(nodos, puerto_de, ayudas, mal):
     """Each port's comment is its parameter's help text in the table, and a
-    port with no help text there has none."""
+    port with no help text there has none. Every parameter has one, and it
+    says what the control does: nothing of the window's mouse gestures,
+    which a host's own controls do not have."""
     if not set(ayudas) <= set(puerto_de):
         mal(f"parameters of the table with no port: {sorted(set(ayudas) - set(puerto_de))}")
-    if not any(ayudas.values()):
-        mal("the parameter table has no help text at all")
+    if not all(ayudas.values()):
+        mal(f"parameters of the table with no help text: {sorted(p for p, a in ayudas.items() if not a)}")
+    for simbolo, ayuda in sorted(ayudas.items()):
+        if ayuda and re.search(r"\bclic", ayuda, re.IGNORECASE):
+            mal(f"{simbolo}: the help text speaks of the window's mouse: {ayuda!r}")
     for simbolo, nodo in sorted(puerto_de.items()):
         vistos = [(literal(o) or (o,))[0] for o in nodos[nodo].get(RDFS + "comment", [])]
         esperados = [ayudas[simbolo]] if ayudas.get(simbolo) is not None else []
