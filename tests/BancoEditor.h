@@ -25,6 +25,7 @@ public:
     static juce::ToggleButton& techo (Editor& e) { return e.botonTecho; }
     static Editor::EnlaceLogo& enlace (Editor& e) { return e.enlaceLogo; }
     static juce::Component& lienzoZoom (Editor& e) { return e.lienzoZoom; }
+    static fervox::CampoValor& campo (Editor& e) { return e.campo; }
     static juce::Image& logo (Editor& e) { return e.logo; }
     static void tick (Editor& e) { e.timerCallback(); }
     static double tiempo (const Editor& e) { return e.tiempo; }
@@ -89,6 +90,25 @@ struct VistaHost : juce::AudioProcessorParameter::Listener
 
     void parameterValueChanged (int, float) override { sucesos.push_back ("valor"); }
     void parameterGestureChanged (int, bool empieza) override { sucesos.push_back (empieza ? "inicio" : "fin"); }
+
+    // Each gesture begun and ended in turn, with one value or more inside: how many there were.
+    int gestos() const
+    {
+        int n = 0;
+        bool dentro = false, conValor = false;
+        for (const auto& s : sucesos)
+        {
+            if (s == "inicio" && !dentro)
+                dentro = true, conValor = false;
+            else if (s == "valor" && dentro)
+                conValor = true;
+            else if (s == "fin" && dentro && conValor)
+                dentro = false, ++n;
+            else
+                return -1; // a value outside a gesture, or a gesture broken
+        }
+        return dentro ? -1 : n;
+    }
 
     juce::AudioProcessorParameter& parametro;
     std::vector<std::string> sucesos;

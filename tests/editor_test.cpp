@@ -58,7 +58,7 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
     };
 
     // All on the canvas, which takes no clicks of its own: back to front, then the
-    // tooltip window, hidden until a tip is up.
+    // field for typed values and the tooltip window, hidden until used.
     auto& canvas = SondaEditor::lienzoZoom (*editor);
     ASSERT_EQ (editor->getNumChildComponents(), 1);
     EXPECT_EQ (editor->getChildComponent (0), &canvas);
@@ -67,7 +67,7 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
     canvas.getInterceptsMouseClicks (propios, deHijos);
     EXPECT_FALSE (propios);
     EXPECT_TRUE (deHijos);
-    ASSERT_EQ (canvas.getNumChildComponents(), 8);
+    ASSERT_EQ (canvas.getNumChildComponents(), 9);
     for (int i = 0; i < 7; ++i)
     {
         SCOPED_TRACE (i);
@@ -75,7 +75,9 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
         EXPECT_EQ (esperados[i].componente->getBounds(), esperados[i].limites);
         EXPECT_TRUE (esperados[i].componente->isVisible());
     }
-    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (7));
+    EXPECT_EQ (canvas.getChildComponent (7), &SondaEditor::campo (*editor));
+    EXPECT_FALSE (SondaEditor::campo (*editor).isVisible());
+    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (8));
     ASSERT_NE (ayuda, nullptr);
     EXPECT_FALSE (ayuda->isVisible());
 }

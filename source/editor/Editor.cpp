@@ -5,9 +5,11 @@
 #include "Vocabulario.h"
 #include "Zoom.h"
 #include "processor/Parametros.h"
+#include "processor/TextoParametro.h"
 
 #include <BinaryData.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -87,6 +89,7 @@ Editor::Editor (Procesador& p)
         lienzoZoom.addAndMakeVisible (boton);
     }
 
+    lienzoZoom.addChildComponent (campo);
     lienzoZoom.addChildComponent (ayuda); // frontmost, shown only while a tip is up
 
     // The host may resize the window by its edge, keeping its shape; no corner of ours is drawn.
@@ -123,10 +126,41 @@ juce::Point<float> Editor::enLienzo (juce::Point<float> punto) const
     return lienzoZoom.getLocalPoint (this, punto);
 }
 
+namespace
+{
+// A wheel notch or an arrow key moves a round amount in the parameter's unit.
+double muescaDe (Unidad unidad)
+{
+    return unidad == Unidad::decibelios ? 0.5 : 1.0;
+}
+
+// A knob menu's items.
+enum ItemMando
+{
+    itemEscribir = 1,
+    itemInicial
+};
+} // namespace
+
 void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
 {
     const juce::String idParametro = descripcion.id;
+    m.fila = &descripcion;
     auto& s = m.slider;
+    s.ponerMuesca (muescaDe (descripcion.unidad));
+    s.alMenu = [this, &m] (const juce::MouseEvent& e)
+    {
+        const auto punto = enLienzo (e.getEventRelativeTo (this).position);
+        mostrarMenu (menuMando (m), juce::Rectangle<float> (punto, punto),
+                     [&m] (Editor& editor, int id)
+                     {
+                         if (id == itemEscribir)
+                             editor.escribirValor (m);
+                         else if (id == itemInicial)
+                             editor.escribirComoGesto (m.fila->id, m.fila->defecto);
+                     });
+    };
+    s.alClicLectura = [this, &m] { escribirValor (m); };
     s.setTooltip (ayudaDe (descripcion));
     s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -141,6 +175,56 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
     s.setCachedComponentImage (new PintadoEnLaCapaViva()); // the slider owns it
     s.onValueChange = [this] { repaint(); };
     lienzoZoom.addAndMakeVisible (s);
+}
+
+juce::Rectangle<float> Editor::zonaLectura (const Mando& m) const
+{
+    if (&m == &mandoDrive)
+    {
+        const auto centro = mandoDriveZona.toFloat().getCentre();
+        return geometria::cajaValorHeroe (centro).getUnion (geometria::cajaUnidadHeroe (centro));
+    }
+    return &m == &mandoCaracter ? lecturaCaracterZona : &m == &mandoMezcla ? lecturaMezclaZona : lecturaSalidaZona;
+}
+
+juce::PopupMenu Editor::menuMando (Mando& m)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&estilo);
+    menu.addSectionHeader (texto (m.fila->rotulo));
+    menu.addItem (itemEscribir, texto ("Escribir valor…"));
+    menu.addItem (itemInicial, texto ("Valor inicial"));
+    // The host's entries carry their own actions.
+    if (auto* contexto = getHostContext())
+    {
+        if (auto delAnfitrion = contexto->getContextMenuForParameter (procesador.parametros.getParameter (m.fila->id)))
+        {
+            const auto entradas = delAnfitrion->getEquivalentPopupMenu();
+            if (entradas.getNumItems() > 0)
+            {
+                menu.addSectionHeader (texto ("ANFITRIÓN"));
+                for (juce::PopupMenu::MenuItemIterator i (entradas); i.next();)
+                    menu.addItem (i.getItem());
+            }
+        }
+    }
+    return menu;
+}
+
+void Editor::escribirValor (Mando& m)
+{
+    // A field a little larger than the text it replaces, kept on the canvas.
+    constexpr float anchoMinimo = 120.0f, altoMinimo = 26.0f;
+    const auto lectura = zonaLectura (m);
+    const auto zona = lectura
+                          .withSizeKeepingCentre (std::max (lectura.getWidth(), anchoMinimo),
+                                                  std::max (lectura.getHeight(), altoMinimo))
+                          .constrainedWithin (lienzo);
+    const auto& fila = *m.fila;
+    campo.abrir (
+        zona.toNearestInt(), textoParametro::escribir (fila, valorParametro (fila.id)),
+        [&fila] (const juce::String& t) { return textoParametro::leer (fila, t); },
+        [this, &fila] (float v) { escribirComoGesto (fila.id, v); });
 }
 
 void Editor::resized()
@@ -162,6 +246,8 @@ void Editor::resized()
     mandoCaracter.slider.setBounds (mandoCaracterZona);
     mandoMezcla.slider.setBounds (mandoMezclaZona);
     mandoSalida.slider.setBounds (mandoSalidaZona);
+    // The drive's value is written on the knob: a click there types it.
+    mandoDrive.slider.lectura = zonaLectura (mandoDrive) - mandoDriveZona.getPosition().toFloat();
 }
 
 float Editor::valorParametro (const char* id) const
@@ -274,6 +360,12 @@ void Editor::mouseUp (const juce::MouseEvent& e)
                      [] (Editor& editor, int id) { editor.elegirZoom (id); });
         return;
     }
+
+    // A click on a knob's value written beside it types a new one.
+    if (!e.mouseWasDraggedSinceMouseDown())
+        for (auto* m : { &mandoCaracter, &mandoMezcla, &mandoSalida })
+            if (zonaLectura (*m).contains (punto))
+                return escribirValor (*m);
 
     // Only where the button was released counts, wherever it was pressed.
     for (int i = 0; i < numCaracteres; ++i)

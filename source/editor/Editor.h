@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CampoValor.h"
 #include "CapaEstatica.h"
 #include "EstiloFervox.h"
 #include "Lecturas.h"
+#include "Perilla.h"
 #include "Primitivas.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
@@ -23,11 +25,13 @@
 class Editor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
-    // One knob: a rotary slider and the attachment that keeps it on its parameter.
-    // The attachment is declared last so that it goes before its slider.
+    // One knob: its parameter's row, a rotary slider and the attachment that keeps
+    // it on its parameter. The attachment is declared last so that it goes before
+    // its slider.
     struct Mando
     {
-        juce::Slider slider;
+        const fervox::DescripcionParametro* fila = nullptr;
+        fervox::Perilla slider;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> adjunto;
     };
 
@@ -58,6 +62,14 @@ public:
     // The background's menu: the window's sizes, the one in force marked.
     juce::PopupMenu menuZoom();
     void elegirZoom (int idItem);
+
+    // A knob's menu: type a value, back to the initial value, and the host's own
+    // entries for its parameter where the host offers them.
+    juce::PopupMenu menuMando (Mando&);
+    // Where a knob's value is written, on the canvas.
+    juce::Rectangle<float> zonaLectura (const Mando&) const;
+    // Opens the field for typing a knob's value over its read-out.
+    void escribirValor (Mando&);
 
     // Cell i (0 to 3) of the row of character names above the curve screen.
     static juce::Rectangle<float> celdaCaracter (int indice);
@@ -173,6 +185,8 @@ private:
     float picoSalida = 0.0f;
     float medidorEntrada = 0.0f; // smoothed bar positions, 0 to 1
     float medidorSalida = 0.0f;
+
+    fervox::CampoValor campo; // a knob's value typed in, over its read-out
 
     // Pops the controls' help texts up inside the window. Declared last: it goes first.
     juce::TooltipWindow ayuda;

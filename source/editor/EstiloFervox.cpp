@@ -306,12 +306,11 @@ void EstiloFervox::dibujarHeroe (juce::Graphics& g, juce::Rectangle<float> caja,
     // Value and unit.
     g.setColour (col::blanco);
     g.setFont (fuente (58.0f).withExtraKerningFactor (-0.02f));
-    g.drawText (juce::String (valor, 1), juce::Rectangle<float> (c.x - 90.0f, c.y - 44.0f, 180.0f, 64.0f),
-                juce::Justification::centred);
+    g.drawText (juce::String (valor, 1), geometria::cajaValorHeroe (c), juce::Justification::centred);
 
     g.setColour (col::amarillo);
     g.setFont (fuenteMedia (15.0f));
-    g.drawText ("dB", juce::Rectangle<float> (c.x - 40.0f, c.y + 20.0f, 80.0f, 20.0f), juce::Justification::centred);
+    g.drawText ("dB", geometria::cajaUnidadHeroe (c), juce::Justification::centred);
 }
 
 void EstiloFervox::dibujarPequeno (juce::Graphics& g, juce::Rectangle<float> caja, float angulo, float inicio,

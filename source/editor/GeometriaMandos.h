@@ -28,6 +28,16 @@ struct Heroe
     float radioMarcaExterior, radioMarcaInterior;
 };
 
+// The hero's value and its unit, written on the knob from its centre.
+inline juce::Rectangle<float> cajaValorHeroe (juce::Point<float> c) noexcept
+{
+    return { c.x - 90.0f, c.y - 44.0f, 180.0f, 64.0f };
+}
+inline juce::Rectangle<float> cajaUnidadHeroe (juce::Point<float> c) noexcept
+{
+    return { c.x - 40.0f, c.y + 20.0f, 80.0f, 20.0f };
+}
+
 inline Heroe medirHeroe (juce::Rectangle<float> caja) noexcept
 {
     using namespace heroe;

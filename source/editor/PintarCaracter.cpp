@@ -26,7 +26,6 @@ constexpr float margenTitulo = 18.0f; // from the card's left edge
 constexpr float altoTitulo = 16.0f;   // from the card's top edge
 const juce::Rectangle<float> cajaNombre { 150.0f, 160.0f, 130.0f, 34.0f };
 constexpr float alturaNombre = 28.0f;
-const juce::Rectangle<float> cajaPorcentaje { 151.0f, 192.0f, 120.0f, 16.0f };
 constexpr float alturaPorcentaje = 12.0f;
 
 // The curve is plotted inside the screen, clear of its rounded corners.
@@ -87,7 +86,7 @@ void Editor::pintarCaracter (juce::Graphics& g, Capa capa)
 
     g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
     g.setFont (estilo.fuenteMedia (alturaPorcentaje));
-    g.drawText (lectura::porcentaje (caracter), cajaPorcentaje, juce::Justification::centredLeft, true);
+    g.drawText (lectura::porcentaje (caracter), lecturaCaracterZona, juce::Justification::centredLeft, true);
 
     pintarCurva (g);
 }

@@ -15,11 +15,7 @@ using namespace fervox;
 
 namespace
 {
-// Each knob's read-outs span a column 20 px wider than the knob on either side.
-constexpr float margenColumna = 20.0f;
 constexpr float altoTitulo = 16.0f; // captions 16 px under the card's top edge
-constexpr float separacionValor = 4.0f;
-constexpr float altoValor = 20.0f;
 constexpr float alturaValor = 16.0f;
 
 // The meter screen's content, inside its margins: two rows, a separator, the compensation line.
@@ -86,22 +82,21 @@ void Editor::pintarDerecha (juce::Graphics& g, Capa capa)
         return;
     }
 
-    auto lecturaMando = [&g, this] (const juce::Slider& mando, const juce::String& titulo, const juce::String& valor)
+    // Each knob's caption over it and its value under it, centred on one column.
+    auto lecturaMando = [&g, this] (juce::Rectangle<float> zona, const juce::String& titulo, const juce::String& valor)
     {
-        const auto columna = mando.getBounds().toFloat().expanded (margenColumna, 0.0f);
         g.setColour (col::tinta.withAlpha (rotulo::alfaTinta));
         rotulo::centrado (g, estilo.fuenteMedia (rotulo::altura).withExtraKerningFactor (rotulo::espaciado), titulo,
-                          columna.getCentreX(), tarjetaDer.getY() + altoTitulo, rotulo::altoCaja);
+                          zona.getCentreX(), tarjetaDer.getY() + altoTitulo, rotulo::altoCaja);
 
         g.setColour (col::tinta);
         g.setFont (estilo.fuente (alturaValor));
-        g.drawText (valor, columna.withY (columna.getBottom() + separacionValor).withHeight (altoValor),
-                    juce::Justification::centred, true);
+        g.drawText (valor, zona, juce::Justification::centred, true);
     };
 
-    lecturaMando (mandoMezcla.slider, texto (param::mezcla.rotulo),
+    lecturaMando (lecturaMezclaZona, texto (param::mezcla.rotulo),
                   lectura::porcentaje (valorParametro (idParam::mezcla)));
-    lecturaMando (mandoSalida.slider, texto (param::salida.rotulo),
+    lecturaMando (lecturaSalidaZona, texto (param::salida.rotulo),
                   lectura::decibelios (valorParametro (idParam::salida)));
 }
 

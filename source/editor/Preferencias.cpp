@@ -20,8 +20,8 @@ juce::File archivo()
     const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
     const auto carpeta = juce::File::isAbsolutePath (xdg) ? juce::File (xdg) : juce::File ("~/.config");
 #elif JUCE_MAC
-    const auto carpeta = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                             .getChildFile ("Application Support");
+    const auto carpeta =
+        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
 #else
     const auto carpeta = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 #endif
@@ -37,8 +37,8 @@ std::optional<float> leerZoom (const juce::String& contenido)
             continue;
         const auto cifra = limpia.fromFirstOccurrenceOf (claveZoom, false, false).trim();
         // Digits and one point only: no sign, no exponent, no trailing words.
-        if (cifra.isEmpty() || cifra.length() > 12 || !cifra.containsOnly ("0123456789.")
-            || cifra.indexOfChar ('.') != cifra.lastIndexOfChar ('.'))
+        if (cifra.isEmpty() || cifra.length() > 12 || !cifra.containsOnly ("0123456789.") ||
+            cifra.indexOfChar ('.') != cifra.lastIndexOfChar ('.'))
             return std::nullopt;
         const float z = cifra.getFloatValue() / 100.0f;
         if (!(z >= zoom::minimo && z <= zoom::maximo))

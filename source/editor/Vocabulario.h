@@ -44,6 +44,14 @@ inline const juce::Rectangle<int> mandoCaracterZona { 58, 146, 82, 82 };
 inline const juce::Rectangle<int> mandoMezclaZona { 634, 140, 78, 78 };
 inline const juce::Rectangle<int> mandoSalidaZona { 758, 140, 78, 78 };
 
+// The knobs' values as the window writes them, where a click types one in:
+// the character's percentage beside its knob, mix and output under theirs in
+// a column 20 px wider than the knob on either side. The drive's is written
+// on the knob itself (GeometriaMandos.h).
+inline const juce::Rectangle<float> lecturaCaracterZona { 151.0f, 192.0f, 120.0f, 16.0f };
+inline const juce::Rectangle<float> lecturaMezclaZona { 614.0f, 222.0f, 118.0f, 20.0f };
+inline const juce::Rectangle<float> lecturaSalidaZona { 738.0f, 222.0f, 118.0f, 20.0f };
+
 // The oversampling badge under the two switches, its text against the right
 // edge at 874; a click anywhere on it offers the two oversampling choices.
 inline const juce::Rectangle<float> insigniaZona { 620.0f, 72.0f, 254.0f, 14.0f };

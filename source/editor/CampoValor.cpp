@@ -1,0 +1,91 @@
+#include "CampoValor.h"
+
+#include "EstiloFervox.h"
+#include "Vocabulario.h"
+
+namespace fervox
+{
+namespace
+{
+constexpr int margenTexto = 6;      // the text's inset from the field's edges
+constexpr int caracteresMaximos = 64; // as many as a value's text may hold
+} // namespace
+
+const char* CampoValor::textoAviso()
+{
+    return "No es un valor";
+}
+
+CampoValor::CampoValor()
+{
+    setMultiLine (false);
+    setReturnKeyStartsNewLine (false);
+    setJustification (juce::Justification::centred);
+    setInputRestrictions (caracteresMaximos);
+    setIndents (margenTexto, 0);
+    setColour (juce::TextEditor::backgroundColourId, col::oscuro);
+    setColour (juce::TextEditor::textColourId, col::blanco);
+    setColour (juce::TextEditor::highlightColourId, col::amarillo.withAlpha ((juce::uint8) 0x66));
+    setColour (juce::TextEditor::highlightedTextColourId, col::blanco);
+    setColour (juce::TextEditor::outlineColourId, col::amarillo);
+    setColour (juce::TextEditor::focusedOutlineColourId, col::amarillo);
+    setColour (juce::CaretComponent::caretColourId, col::amarillo);
+    setTitle (juce::String::fromUTF8 ("Valor"));
+    onReturnKey = [this] { aceptar(); };
+    onEscapeKey = [this] { cerrar(); };
+    onFocusLost = [this] { cerrar(); };
+    onTextChange = [this]
+    {
+        if (aviso)
+            ponerAviso (false);
+    };
+    setVisible (false);
+}
+
+void CampoValor::abrir (juce::Rectangle<int> zona, const juce::String& inicial, Lector lector, Escritor escritor)
+{
+    leer = std::move (lector);
+    escribir = std::move (escritor);
+    if (auto* estilo = dynamic_cast<EstiloFervox*> (&getLookAndFeel()))
+        applyFontToAllText (estilo->fuenteMedia (EstiloFervox::alturaCuerpo + 2.0f));
+    setBounds (zona);
+    ponerAviso (false);
+    setText (inicial, false);
+    setVisible (true);
+    toFront (true);
+    grabKeyboardFocus();
+    selectAll();
+}
+
+void CampoValor::cerrar()
+{
+    if (!isVisible())
+        return;
+    setVisible (false);
+    leer = nullptr;
+    escribir = nullptr;
+}
+
+void CampoValor::aceptar()
+{
+    const auto valor = leer ? leer (getText()) : std::nullopt;
+    if (!valor)
+    {
+        // Said in the field itself, selected, so that the next key types over it.
+        setText (juce::String::fromUTF8 (textoAviso()), false);
+        ponerAviso (true);
+        selectAll();
+        return;
+    }
+    auto escritor = escribir;
+    cerrar();
+    if (escritor)
+        escritor (*valor);
+}
+
+void CampoValor::ponerAviso (bool avisar)
+{
+    aviso = avisar;
+    applyColourToAllText (avisar ? col::rojo : col::blanco, true);
+}
+} // namespace fervox
