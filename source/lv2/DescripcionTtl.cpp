@@ -281,8 +281,10 @@ juce::String ui (Procesador& proc)
     return juce::String (prefijos) + "<" + uriVentana +
            ">\n\ta ui:X11UI ;\n"
            "\tlv2:requiredFeature ui:parent , <http://lv2plug.in/ns/ext/instance-access> , ui:idleInterface ;\n"
-           "\tlv2:optionalFeature ui:resize , ui:noUserResize , ui:touch , urid:map , opts:options ;\n"
-           "\tlv2:extensionData ui:idleInterface ;\n"
+           // Resizable, both ways: by a zoom chosen in it (told through the host's
+           // ui:resize) and by the host (through the ui:resize it finds as extension data).
+           "\tlv2:optionalFeature ui:resize , ui:touch , urid:map , opts:options ;\n"
+           "\tlv2:extensionData ui:idleInterface , ui:resize ;\n"
            "\topts:supportedOption ui:scaleFactor ;\n"
            "\tui:portNotification\n\t\t" +
            avisos.joinIntoString (" ,\n\t\t") + " .\n";
