@@ -99,9 +99,13 @@ void Mundo::leerPuertos()
 
 std::string Mundo::buscarVentana()
 {
-    // The X11 window among the plug-in's UIs, and what it requires of the host.
+    // The X11 window among the plug-in's UIs, and what its description says of the host.
     LilvNode* claseX11 = lilv_new_uri (mundo, LV2_UI__X11UI);
-    LilvNode* requiere = lilv_new_uri (mundo, LV2_CORE__requiredFeature);
+    const std::pair<const char*, std::vector<std::string>*> listas[] = {
+        { LV2_CORE__requiredFeature, &requeridas },
+        { LV2_CORE__optionalFeature, &opcionales },
+        { LV2_CORE__extensionData, &extensiones },
+    };
     std::string binario;
     LilvUIs* uis = lilv_plugin_get_uis (plug);
     LILV_FOREACH (uis, i, uis)
@@ -114,14 +118,18 @@ std::string Mundo::buscarVentana()
         binario = ruta (lilv_ui_get_binary_uri (u));
         carpetaUi = ruta (lilv_ui_get_bundle_uri (u));
         lilv_world_load_resource (mundo, uri);
-        LilvNodes* funciones = lilv_world_find_nodes (mundo, uri, requiere, nullptr);
-        LILV_FOREACH (nodes, f, funciones)
-        requeridas.push_back (cadena (lilv_nodes_get (funciones, f)));
-        lilv_nodes_free (funciones);
+        for (const auto& [propiedad, lista] : listas)
+        {
+            LilvNode* p = lilv_new_uri (mundo, propiedad);
+            LilvNodes* valores = lilv_world_find_nodes (mundo, uri, p, nullptr);
+            LILV_FOREACH (nodes, v, valores)
+            lista->push_back (cadena (lilv_nodes_get (valores, v)));
+            lilv_nodes_free (valores);
+            lilv_node_free (p);
+        }
     }
     lilv_uis_free (uis);
     lilv_node_free (claseX11);
-    lilv_node_free (requiere);
     if (uriUi.empty())
         fallo = "the plug-in has no X11 UI";
     return binario;
@@ -322,13 +330,14 @@ void HiloDeAudio::correr()
     }
 }
 
-Ventana::Ventana (Mundo& m, Instancia& i, Display* p, float e, Padre comoPadre)
-    : ancho ((int) std::lround (900 * e))
-    , alto ((int) std::lround (480 * e))
+Ventana::Ventana (Mundo& m, Instancia& i, Display* p, float e, Padre comoPadre, Contenedor c)
+    : ancho ((int) std::lround ((c == Contenedor::sigueALaVentana ? 900 : 1800) * e))
+    , alto ((int) std::lround ((c == Contenedor::sigueALaVentana ? 480 : 960) * e))
     , mundo (m)
     , instancia (i)
     , pantalla (p)
     , escala (e)
+    , contenedor (c)
     , abiertaEn (Reloj::now())
 {
     padre = XCreateSimpleWindow (pantalla, DefaultRootWindow (pantalla), xPadre, yPadre, (unsigned) ancho,
@@ -371,7 +380,10 @@ Ventana::Ventana (Mundo& m, Instancia& i, Display* p, float e, Padre comoPadre)
         return;
     widget = (Window) reinterpret_cast<std::uintptr_t> (w);
     if (d->extension_data != nullptr)
+    {
         interfazOcio = static_cast<const LV2UI_Idle_Interface*> (d->extension_data (LV2_UI__idleInterface));
+        interfazTamano = static_cast<const LV2UI_Resize*> (d->extension_data (LV2_UI__resize));
+    }
 }
 
 Ventana::~Ventana()
@@ -413,7 +425,52 @@ int Ventana::redimensionar (LV2UI_Feature_Handle h, int ancho, int alto)
     auto& v = *static_cast<Ventana*> (h);
     v.anchoPedido = ancho;
     v.altoPedido = alto;
+    v.tamanosPedidos.emplace_back (ancho, alto);
+    if (!v.padreFijo())
+        v.tamanoDelPadre (ancho, alto);
+    v.insistir = v.contenedor == Contenedor::fijoInsistente && v.tamanoDado.first > 0 &&
+                 v.tamanoDado != std::make_pair (ancho, alto);
     return 0;
+}
+
+void Ventana::tamanoDelPadre (int a, int h)
+{
+    ancho = a;
+    alto = h;
+    XResizeWindow (pantalla, padre, (unsigned) a, (unsigned) h);
+    XSync (pantalla, False);
+}
+
+bool Ventana::redimensionarPorInterfaz (int a, int h)
+{
+    if (interfazTamano == nullptr || interfazTamano->ui_resize == nullptr)
+        return false;
+    constexpr int ladoMayorX = 32767; // a window's sides are 16-bit in the protocol
+    if (a > 0 && h > 0 && a <= ladoMayorX && h <= ladoMayorX)
+        tamanoDelPadre (a, h);
+    return interfazTamano->ui_resize (ui, a, h) == 0;
+}
+
+void Ventana::redimensionarPadre (int a, int h)
+{
+    tamanoDelPadre (a, h);
+}
+
+void Ventana::redimensionarVentanaX (int a, int h)
+{
+    if (!padreFijo())
+        tamanoDelPadre (a, h);
+    tamanoDado = { a, h };
+    XResizeWindow (pantalla, widget, (unsigned) a, (unsigned) h);
+    XSync (pantalla, False);
+}
+
+std::pair<int, int> Ventana::tamanoVentanaX() const
+{
+    XWindowAttributes atributos;
+    if (XGetWindowAttributes (pantalla, widget, &atributos) == 0)
+        return { 0, 0 };
+    return { atributos.width, atributos.height };
 }
 
 void Ventana::tocar (LV2UI_Feature_Handle h, std::uint32_t puerto, bool empieza)
@@ -423,6 +480,11 @@ void Ventana::tocar (LV2UI_Feature_Handle h, std::uint32_t puerto, bool empieza)
 
 int Ventana::ocio()
 {
+    if (insistir)
+    {
+        insistir = false;
+        redimensionarVentanaX (tamanoDado.first, tamanoDado.second);
+    }
     const int r = ui == nullptr ? 1 : interfazOcio != nullptr ? interfazOcio->idle (ui) : 1;
     XSync (pantalla, False);
     return r;
@@ -454,7 +516,11 @@ void Ventana::enviarTodos()
 
 Imagen Ventana::capturar() const
 {
-    return ventana_lv2::capturar (pantalla, padre, ancho, alto);
+    if (!padreFijo())
+        return ventana_lv2::capturar (pantalla, padre, ancho, alto);
+    // The parent's corner the window covers: the parent is always on the screen, the window maybe not yet.
+    const auto [a, h] = tamanoVentanaX();
+    return ventana_lv2::capturar (pantalla, padre, a, h);
 }
 
 namespace
@@ -476,8 +542,22 @@ bool Ventana::esperarPintura (double segundos)
     do
     {
         ocio();
-        if (pixelesDelPadre (capturar()) == 0)
+        if (const auto c = capturar(); c.valida() && pixelesDelPadre (c) == 0)
             return true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    } while (Reloj::now() < fin);
+    return false;
+}
+
+bool Ventana::esperarTamano (int a, int h, double segundos)
+{
+    const auto fin =
+        Reloj::now() + std::chrono::duration_cast<Reloj::duration> (std::chrono::duration<double> (segundos));
+    do
+    {
+        ocio();
+        if (tamanoVentanaX() == std::make_pair (a, h) && (padreFijo() || (ancho == a && alto == h)))
+            return esperarPintura (std::chrono::duration<double> (fin - Reloj::now()).count());
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     } while (Reloj::now() < fin);
     return false;
@@ -544,6 +624,32 @@ void Ventana::arrastrar (int x, int y, int dx, int dy)
     pulsar (x, y);
     moverA (x + dx, y + dy);
     soltar();
+}
+
+void Ventana::clicEnPantalla (int x, int y, std::chrono::milliseconds reposo)
+{
+    XTestFakeMotionEvent (pantalla, -1, x, y, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (reposo);
+    XTestFakeButtonEvent (pantalla, 1, True, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (std::chrono::milliseconds (60));
+    XTestFakeButtonEvent (pantalla, 1, False, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (std::chrono::milliseconds (60));
+    raton (-xPadre, -yPadre); // away from the window, to the screen's corner
+}
+
+void Ventana::clicDerecho (int x, int y)
+{
+    raton (x, y);
+    ocioDurante (std::chrono::milliseconds (30));
+    XTestFakeButtonEvent (pantalla, 3, True, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (std::chrono::milliseconds (30));
+    XTestFakeButtonEvent (pantalla, 3, False, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (std::chrono::milliseconds (30));
 }
 
 int Ventana::pasosDeRelojPosibles() const

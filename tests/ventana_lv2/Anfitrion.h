@@ -60,8 +60,11 @@ public:
     float minimo (std::uint32_t p) const { return minimos[p]; }
     float maximo (std::uint32_t p) const { return maximos[p]; }
 
-    // The window: what it requires of the host, its descriptor and its bundle.
+    // The window: what it requires of the host, what it may use, what it gives
+    // as extension data, its descriptor and its bundle.
     const std::vector<std::string>& funcionesRequeridas() const { return requeridas; }
+    const std::vector<std::string>& funcionesOpcionales() const { return opcionales; }
+    const std::vector<std::string>& datosDeExtension() const { return extensiones; }
     const LV2UI_Descriptor* descriptorVentana() const { return descriptorUi; }
     const std::string& carpetaVentana() const { return carpetaUi; }
 
@@ -79,7 +82,7 @@ private:
     std::vector<float> defectos, minimos, maximos;
     std::vector<bool> control, entrada;
     std::string uriUi, carpetaUi;
-    std::vector<std::string> requeridas;
+    std::vector<std::string> requeridas, opcionales, extensiones;
     void* biblioteca = nullptr; // the window's binary, open for as long as the world
     const LV2UI_Descriptor* descriptorUi = nullptr;
     std::string fallo;
@@ -169,6 +172,20 @@ enum class Padre
     xlibSolo
 };
 
+// How the host's parent window is sized: at the window's size and following the
+// sizes it asks for through ui:resize, as a host's container does; or made at
+// the largest window's size (1800 x 960 at scale 1) and kept so, the window in
+// its corner, as a host that gives the window a fixed area does. An insisting
+// host of the latter kind gives the window's X window its size again whenever
+// the window asks for another (at its next idle call), as a toolkit does that
+// lays its widgets out anew on every request.
+enum class Contenedor
+{
+    sigueALaVentana,
+    fijo,
+    fijoInsistente
+};
+
 // One opening of the plug-in's window, in a parent window the host makes at
 // (xPadre, yPadre) on the screen.
 class Ventana
@@ -177,7 +194,7 @@ public:
     static constexpr int xPadre = 100;
     static constexpr int yPadre = 100;
 
-    Ventana (Mundo&, Instancia&, Display*, float escala, Padre);
+    Ventana (Mundo&, Instancia&, Display*, float escala, Padre, Contenedor = Contenedor::sigueALaVentana);
     ~Ventana(); // closes the window, then the parent goes
     Ventana (const Ventana&) = delete;
     Ventana& operator= (const Ventana&) = delete;
@@ -191,6 +208,8 @@ public:
     void enviar (std::uint32_t puerto, float valor);
     void enviarTodos();
 
+    // What the window shows: the whole parent if it follows the window, else
+    // the parent's corner the window covers.
     Imagen capturar() const;
 
     // Idle calls until the window's whole area has been painted over the parent's
@@ -202,11 +221,30 @@ public:
     // Synthetic mouse (XTest), in the window's pixels: the left button pressed at
     // a point, the pointer moved in small steps with idle calls between, the
     // button released and the pointer taken away. A button still down when the
-    // window goes is released then.
+    // window goes is released then. A right click, pressed and released at a point.
     void pulsar (int x, int y);
     void moverA (int x, int y);
     void soltar();
     void arrastrar (int x, int y, int dx, int dy);
+    void clicDerecho (int x, int y);
+    // A left click at a point of the screen (a menu's item), the pointer resting
+    // there first for `reposo`, as a user's does.
+    void clicEnPantalla (int x, int y, std::chrono::milliseconds reposo);
+
+    // The host resizing the window, in the ways hosts do: its parent resized and
+    // the window told through the ui:resize interface it gives (false if it gives
+    // none, or answers with an error); the parent alone; or the parent and the
+    // window's own X window, as a toolkit's embedding does. Through the interface
+    // any size may be told; the parent is resized only to one X allows.
+    bool redimensionarPorInterfaz (int ancho, int alto);
+    void redimensionarPadre (int ancho, int alto);
+    void redimensionarVentanaX (int ancho, int alto);
+    // The window's own X window's size, as the server has it.
+    std::pair<int, int> tamanoVentanaX() const;
+    // Idle calls until the window's X window is of the given size (and the
+    // parent too, if it follows the window) and has painted over all it shows;
+    // false after `segundos`.
+    bool esperarTamano (int ancho, int alto, double segundos);
 
     // How far the window's clock may have gone since it opened, in tenths of a
     // second: its 30 Hz timer moves it a step every third tick.
@@ -227,8 +265,9 @@ public:
     };
     std::vector<Escritura> escrituras;
     std::vector<Toque> toques;
-    int anchoPedido = 0, altoPedido = 0; // through ui:resize
-    const int ancho, alto;               // the parent's size, the window's at its scale
+    int anchoPedido = 0, altoPedido = 0;             // the last size asked for through ui:resize
+    std::vector<std::pair<int, int>> tamanosPedidos; // every one, in order
+    int ancho, alto;                                 // the parent's size
     Window padre = 0;
     Window widget = 0;
 
@@ -237,6 +276,8 @@ private:
     static int redimensionar (LV2UI_Feature_Handle, int, int);
     static void tocar (LV2UI_Feature_Handle, std::uint32_t, bool);
     void raton (int x, int y);
+    void tamanoDelPadre (int ancho, int alto);
+    bool padreFijo() const { return contenedor != Contenedor::sigueALaVentana; }
 
     int xRaton = 0, yRaton = 0;
     bool botonPulsado = false;
@@ -244,6 +285,9 @@ private:
     Instancia& instancia;
     Display* pantalla;
     const float escala;
+    const Contenedor contenedor;
+    std::pair<int, int> tamanoDado { 0, 0 }; // the size the host last gave the window's X window
+    bool insistir = false;                   // it asked for another since
     const std::thread::id hiloPropio = std::this_thread::get_id();
     const std::chrono::steady_clock::time_point abiertaEn;
     // What the host gives the window, valid for as long as the window lives.
@@ -253,6 +297,7 @@ private:
     std::array<LV2_Feature, 7> funciones {};
     LV2UI_Handle ui = nullptr;
     const LV2UI_Idle_Interface* interfazOcio = nullptr;
+    const LV2UI_Resize* interfazTamano = nullptr;
 };
 
 // The parent's own colour: no pixel of the painted window has it.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -42,31 +43,38 @@ bool ejecutar (const std::vector<std::string>& argumentos)
 }
 } // namespace
 
-bool Referencias::esDeReferencia (const std::vector<std::string>& ajustes, int pasos)
+std::string Referencias::deReferencia (const std::vector<std::string>& ajustes, int escala, int pasos, int zoom) const
 {
-    return ajustes.empty() && pasos == 0;
+    if (!ajustes.empty() || pasos != 0)
+        return {};
+    if (zoom == 100)
+        return referencias + "/defecto-" + std::to_string (escala) + ".png";
+    const auto ruta = referencias + "/defecto-" + std::to_string (escala) + "-zoom" + std::to_string (zoom) + ".png";
+    return std::filesystem::exists (ruta) ? ruta : std::string();
 }
 
-std::string Referencias::archivo (const std::vector<std::string>& ajustes, int escala, int pasos) const
+std::string Referencias::archivo (const std::vector<std::string>& ajustes, int escala, int pasos, int zoom) const
 {
-    if (esDeReferencia (ajustes, pasos))
-        return referencias + "/defecto-" + std::to_string (escala) + ".png";
+    if (auto ruta = deReferencia (ajustes, escala, pasos, zoom); !ruta.empty())
+        return ruta;
     std::string nombre = "instantanea";
     for (const auto& a : ajustes)
         nombre += "_" + a;
+    if (zoom != 100)
+        nombre += "_zoom" + std::to_string (zoom);
     return trabajo + "/" + nombre + "_x" + std::to_string (escala) + "_t" + reloj (pasos) + ".png";
 }
 
-const Imagen& Referencias::de (const std::vector<std::string>& ajustes, int escala, int pasos)
+const Imagen& Referencias::de (const std::vector<std::string>& ajustes, int escala, int pasos, int zoom)
 {
-    const auto ruta = archivo (ajustes, escala, pasos);
+    const auto ruta = archivo (ajustes, escala, pasos, zoom);
     if (const auto hecha = hechas.find (ruta); hecha != hechas.end())
         return hecha->second;
 
-    if (!esDeReferencia (ajustes, pasos))
+    if (deReferencia (ajustes, escala, pasos, zoom).empty())
     {
-        std::vector<std::string> argumentos { instantanea, ruta,         "--scale", std::to_string (escala),
-                                              "--time",    reloj (pasos) };
+        std::vector<std::string> argumentos { instantanea, ruta,          "--scale", std::to_string (escala),
+                                              "--time",    reloj (pasos), "--zoom",  std::to_string (zoom) };
         for (const auto& a : ajustes)
         {
             argumentos.push_back ("--set");
@@ -83,12 +91,13 @@ const Imagen& Referencias::de (const std::vector<std::string>& ajustes, int esca
 }
 
 Referencias::Coincidencia Referencias::buscar (const Imagen& captura, const std::vector<std::string>& ajustes,
-                                               int escala, int desde, int hasta)
+                                               int escala, int desde, int hasta, int zoom)
 {
     Coincidencia mejor;
     for (int pasos = desde; pasos <= hasta; ++pasos)
     {
-        Coincidencia esta { pasos, comparar (captura, de (ajustes, escala, pasos)), archivo (ajustes, escala, pasos) };
+        Coincidencia esta { pasos, comparar (captura, de (ajustes, escala, pasos, zoom)),
+                            archivo (ajustes, escala, pasos, zoom) };
         if (esta.diferencia.dentroDeTolerancia())
             return esta;
         const auto& d = esta.diferencia;

@@ -2,15 +2,16 @@
 # The plug-in's window as an LV2 X11 UI in the test's own host
 # (fervox-ventana-lv2), on a virtual X server of its own: its pixels against
 # tests/ventana's reference pictures and fervox-snapshot's, the drive knob
-# dragged with XTest, controls changed by the host, and the window opened and
-# closed while the audio runs. The captures are left in capturas/ beside the
-# host program, with the snapshots they were compared with.
+# dragged with XTest, controls changed by the host, the window resized by the
+# host to every zoom's size and zoomed from its own menu, and the window opened
+# and closed while the audio runs. The captures are left in capturas/ beside
+# the host program, with the snapshots they were compared with.
 #
 # With --servidor-desnudo the host is a plain Xlib program that keeps Xlib's
 # own error handler, on a server where no window manager has run (xvfb-run
-# starts none): the window opens, paints, has its drive knob dragged and
-# closes, and the first X error of the window's framework would end the host.
-# Its captures go to capturas-servidor-desnudo/.
+# starts none): the window opens, paints, has its drive knob dragged, follows
+# its parent resized, and closes, and the first X error of the window's
+# framework would end the host. Its captures go to capturas-servidor-desnudo/.
 #
 #   ventana_lv2.sh BUILD_FOLDER [HOST_PROGRAM] [--servidor-desnudo]
 #
@@ -35,7 +36,7 @@ modo=()
 if [ "${*: -1}" = --servidor-desnudo ]; then
     capturas+=-servidor-desnudo
     modo=(--servidor-desnudo
-        --gtest_filter='Escalas/PrimeraPintura.*/Scale1:Arrastres/ArrastreDrive.*/Up')
+        --gtest_filter='Escalas/PrimeraPintura.*/Scale1:Arrastres/ArrastreDrive.*/Up:Zooms/RedimensionDelAnfitrion.*/Parent_150')
 fi
 
 test -x "$programa" || { echo "no host program at $programa" >&2; exit 1; }

@@ -1,14 +1,17 @@
 // The plug-in's window as an LV2 X11 UI in a host of the test's own, on the X
 // server the test runs under (ventana_lv2.sh starts a virtual one): its pixels
 // against the reference pictures, the drive knob dragged with the mouse,
-// controls the host changes, and the window opened and closed over and over
-// while the plug-in's audio runs.
+// controls the host changes, the window resized by the host and zoomed from its
+// own menu, and the window opened and closed over and over while the plug-in's
+// audio runs.
 //
 //   fervox-ventana-lv2 --bundle DIR --instantanea FERVOX_SNAPSHOT --referencias DIR --capturas DIR
 //                      [--servidor-desnudo]
 //
 // Every capture is left in the --capturas folder, beside the fervox-snapshot
-// pictures it was compared with.
+// pictures it was compared with. The window remembers the user's zoom in
+// $XDG_CONFIG_HOME: here that is the folder's ajustes/, emptied before every
+// test, so that each opens at 100 % and the user's own file is never touched.
 //
 // Without --servidor-desnudo the host is a toolkit's: it makes the window
 // manager's atoms, gives its parent window their protocols, and notes the
@@ -36,6 +39,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace
 {
@@ -56,9 +60,21 @@ Padre padre()
     return configuracion.servidorDesnudo ? Padre::xlibSolo : Padre::deToolkit;
 }
 
-// The drive knob's centre in the 900 x 480 canvas (Editor::resized).
+// The drive knob's centre in the 900 x 480 canvas (Editor::resized), and a
+// point of the background, off every control.
 constexpr int xDrive = 450;
 constexpr int yDrive = 262;
+constexpr int xFondo = 20;
+constexpr int yFondo = 240;
+
+// The window's sizes at the zooms its menu offers.
+struct Zoom
+{
+    int porcentaje, ancho, alto;
+};
+constexpr Zoom zooms[] = {
+    { 75, 675, 360 }, { 100, 900, 480 }, { 125, 1125, 600 }, { 150, 1350, 720 }, { 200, 1800, 960 },
+};
 
 // The longest waits, for a loaded machine; a healthy run takes a small part of them.
 constexpr double esperaPrimeraPintura = 30.0;
@@ -89,11 +105,11 @@ std::string ajuste (const char* simbolo, float valor)
 // at rest), and its window opened as a host opens it, up to its first complete paint.
 struct VentanaAbierta
 {
-    explicit VentanaAbierta (float escala = 1.0f)
+    explicit VentanaAbierta (float escala = 1.0f, Contenedor contenedor = Contenedor::sigueALaVentana)
     {
         if (!instancia.valida() || !audio.esperarBloques (4))
             return;
-        ventana = std::make_unique<Ventana> (*mundo, instancia, pantalla, escala, padre());
+        ventana = std::make_unique<Ventana> (*mundo, instancia, pantalla, escala, padre(), contenedor);
         if (!ventana->abierta())
             return;
         ventana->enviarTodos();
@@ -106,20 +122,32 @@ struct VentanaAbierta
     bool pintada = false;
 };
 
+// Every test starts with no zoom remembered.
+std::string carpetaAjustes()
+{
+    return configuracion.capturas + "/ajustes";
+}
+
+class OlvidarZoom : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart (const ::testing::TestInfo&) override { std::filesystem::remove_all (carpetaAjustes()); }
+};
+
 #define ASSERT_ABIERTA(a)                                                                                              \
     ASSERT_TRUE ((a).instancia.valida());                                                                              \
     ASSERT_TRUE ((a).ventana != nullptr && (a).ventana->abierta()) << "instantiate gave no window";                    \
     ASSERT_TRUE ((a).pintada) << "no complete paint in " << esperaPrimeraPintura << " s";                              \
     ASSERT_TRUE (manejadorXDelAnfitrion()) << "the window put another X error handler in the host's place"
 
-// A capture against the pictures of the given settings at every clock the window
-// may show, from the last one seen in it; the capture is kept as `nombre`.png.
+// A capture against the pictures of the given settings (and zoom, in percent)
+// at every clock the window may show, from the last one seen in it; the capture
+// is kept as `nombre`.png.
 ::testing::AssertionResult pareceA (const Imagen& captura, const std::vector<std::string>& ajustes, int escala,
-                                    Ventana& v, const std::string& nombre)
+                                    Ventana& v, const std::string& nombre, int zoom = 100)
 {
     escribirPng (captura, configuracion.capturas + "/" + nombre + ".png");
     const int desde = v.pasosDeRelojVistos, hasta = std::max (desde, v.pasosDeRelojPosibles());
-    const auto c = referencias->buscar (captura, ajustes, escala, desde, hasta);
+    const auto c = referencias->buscar (captura, ajustes, escala, desde, hasta, zoom);
     std::cout << "[ " << nombre << " ] against " << std::filesystem::path (c.archivo).filename().string() << ": "
               << c.diferencia.describir() << std::endl;
     if (!c.diferencia.dentroDeTolerancia())
@@ -128,6 +156,26 @@ struct VentanaAbierta
                << "; the closest, " << c.archivo << ": " << c.diferencia.describir();
     v.pasosDeRelojVistos = c.pasos;
     return ::testing::AssertionSuccess();
+}
+
+// The same once the window has had time to repaint: after it shrinks nothing
+// shows that a paint is due (no part of the parent is bared), so the capture is
+// taken again until it matches or `segundos` pass.
+::testing::AssertionResult llegaA (Ventana& v, const std::vector<std::string>& ajustes, const std::string& nombre,
+                                   int zoom, double segundos)
+{
+    const auto fin =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration> (std::chrono::duration<double> (segundos));
+    for (;;)
+    {
+        const auto captura = v.capturar();
+        const int desde = v.pasosDeRelojVistos, hasta = std::max (desde, v.pasosDeRelojPosibles());
+        if (referencias->buscar (captura, ajustes, 1, desde, hasta, zoom).diferencia.dentroDeTolerancia() ||
+            std::chrono::steady_clock::now() > fin)
+            return pareceA (captura, ajustes, 1, v, nombre, zoom);
+        v.ocioDurante (std::chrono::milliseconds (30));
+    }
 }
 
 // The pictures of these settings and of the defaults told apart, or a check
@@ -322,6 +370,280 @@ INSTANTIATE_TEST_SUITE_P (Cambios, CambioDesdeElAnfitrion, ::testing::ValuesIn (
                           { return std::string (c.param.nombre); });
 
 //==============================================================================
+// The window resized by the host, in each of the ways hosts resize it: through
+// the ui:resize interface the window gives, by resizing the parent alone, or by
+// resizing the window's own X window in a parent of a fixed size (by a host
+// that may insist on that size). Only the first reaches the window by a call:
+// the others it must hear of from the X server, each through another window's
+// events.
+enum class Via
+{
+    interfaz,
+    padre,
+    ventanaX,
+    ventanaXInsistente
+};
+
+const char* nombreVia (Via via)
+{
+    const char* const nombres[] = { "Interface", "Parent", "XWindow", "XWindowInsisting" };
+    return nombres[(int) via];
+}
+
+::testing::AssertionResult redimensionar (Ventana& v, Via via, int ancho, int alto)
+{
+    if (via == Via::interfaz)
+    {
+        if (!v.redimensionarPorInterfaz (ancho, alto))
+            return ::testing::AssertionFailure() << "the window gives no ui:resize interface, or refused the size";
+    }
+    else if (via == Via::padre)
+    {
+        v.redimensionarPadre (ancho, alto);
+    }
+    else
+    {
+        v.redimensionarVentanaX (ancho, alto); // both kinds of fixed container
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Contenedor contenedorDe (Via via)
+{
+    return via == Via::ventanaX             ? Contenedor::fijo
+           : via == Via::ventanaXInsistente ? Contenedor::fijoInsistente
+                                            : Contenedor::sigueALaVentana;
+}
+
+std::string describir (const std::pair<int, int>& tamano)
+{
+    return std::to_string (tamano.first) + " x " + std::to_string (tamano.second);
+}
+
+// A black margin: a whole row or column of the picture near black. The
+// window's own picture has none (its dark screens lie inside cards).
+::testing::AssertionResult sinMargenNegro (const Imagen& imagen)
+{
+    const auto negro = [&] (int x, int y)
+    {
+        const auto* p = imagen.pixel (x, y);
+        return std::max ({ p[0], p[1], p[2] }) <= 8;
+    };
+    for (int y = 0; y < imagen.alto; ++y)
+    {
+        int n = 0;
+        for (int x = 0; x < imagen.ancho; ++x)
+            n += negro (x, y) ? 1 : 0;
+        if (n == imagen.ancho)
+            return ::testing::AssertionFailure() << "row " << y << " is black";
+    }
+    for (int x = 0; x < imagen.ancho; ++x)
+    {
+        int n = 0;
+        for (int y = 0; y < imagen.alto; ++y)
+            n += negro (x, y) ? 1 : 0;
+        if (n == imagen.alto)
+            return ::testing::AssertionFailure() << "column " << x << " is black";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The drive knob, dragged up at its place in the window at `zoom`, moves the
+// host's control up, as at 100 %.
+void arrastrarDriveEnZoom (Ventana& v, const Zoom& zoom)
+{
+    const auto drive = mundo->puerto ("drive");
+    const double z = zoom.porcentaje / 100.0;
+    const auto escrituras = v.escrituras.size();
+    const float inicial = mundo->defecto (drive);
+    v.arrastrar ((int) std::lround (xDrive * z), (int) std::lround (yDrive * z), 0, (int) std::lround (-60 * z));
+    ASSERT_GT (v.escrituras.size(), escrituras) << "the drag wrote nothing to the host";
+    for (size_t i = escrituras; i < v.escrituras.size(); ++i)
+        ASSERT_EQ (v.escrituras[i].puerto, drive) << "a drag on the drive knob wrote to another port";
+    EXPECT_GE (v.escrituras.back().valor - inicial, 1.0f)
+        << "drive hardly moved: " << inicial << " to " << v.escrituras.back().valor;
+}
+
+// Hosts read from the description whether the window may be resized: it
+// gives the ui:resize interface, and asks for neither of the features that
+// keep a window at one size.
+TEST (Descripcion, TheWindowIsResizable)
+{
+    const auto tiene = [] (const std::vector<std::string>& lista, const char* uri)
+    { return std::find (lista.begin(), lista.end(), uri) != lista.end(); };
+    EXPECT_TRUE (tiene (mundo->datosDeExtension(), LV2_UI__resize));
+    EXPECT_TRUE (tiene (mundo->datosDeExtension(), LV2_UI__idleInterface));
+    EXPECT_TRUE (tiene (mundo->funcionesOpcionales(), LV2_UI__resize));
+    for (const char* fijo : { LV2_UI__noUserResize, LV2_UI__fixedSize })
+    {
+        EXPECT_FALSE (tiene (mundo->funcionesOpcionales(), fijo)) << fijo;
+        EXPECT_FALSE (tiene (mundo->funcionesRequeridas(), fijo)) << fijo;
+    }
+}
+
+class RedimensionDelAnfitrion : public ::testing::TestWithParam<std::tuple<Via, Zoom>>
+{
+};
+
+// Every size is reached from another: from 200 %, or 75 % for 200 % itself, so
+// that each case grows or shrinks the window twice.
+TEST_P (RedimensionDelAnfitrion, TheWindowTakesTheSizeIsItsPictureThereAndItsKnobStillWorks)
+{
+    const auto [via, zoom] = GetParam();
+    const auto& desde = zoom.porcentaje == 200 ? zooms[0] : zooms[4];
+    const std::string nombre = std::string ("zoom-") + nombreVia (via) + "-" + std::to_string (zoom.porcentaje);
+    VentanaAbierta a (1.0f, contenedorDe (via));
+    ASSERT_ABIERTA (a);
+    auto& v = *a.ventana;
+
+    for (const auto* z : { &desde, &zoom })
+    {
+        const auto pedidos = v.tamanosPedidos.size();
+        ASSERT_TRUE (redimensionar (v, via, z->ancho, z->alto));
+        ASSERT_TRUE (v.esperarTamano (z->ancho, z->alto, esperaRepintado))
+            << "the window is " << describir (v.tamanoVentanaX()) << " in a parent of " << v.ancho << " x " << v.alto
+            << ", not " << z->ancho << " x " << z->alto << " and painted over";
+        // The size given is the zoom's: the window takes it as it is, and tells the host no other.
+        for (size_t i = pedidos; i < v.tamanosPedidos.size(); ++i)
+            EXPECT_EQ (v.tamanosPedidos[i], std::make_pair (z->ancho, z->alto))
+                << "the window asked for " << describir (v.tamanosPedidos[i]);
+        EXPECT_TRUE (sinMargenNegro (v.capturar())) << "at " << z->porcentaje << " %";
+    }
+
+    EXPECT_TRUE (llegaA (v, {}, nombre, zoom.porcentaje, esperaRepintado));
+    EXPECT_TRUE (sinMargenNegro (v.capturar()));
+    arrastrarDriveEnZoom (v, zoom);
+    EXPECT_TRUE (manejadorXDelAnfitrion());
+}
+
+INSTANTIATE_TEST_SUITE_P (Zooms, RedimensionDelAnfitrion,
+                          ::testing::Combine (::testing::Values (Via::interfaz, Via::padre, Via::ventanaX),
+                                              ::testing::ValuesIn (zooms)),
+                          [] (const ::testing::TestParamInfo<std::tuple<Via, Zoom>>& c) {
+                              return std::string (nombreVia (std::get<0> (c.param))) + "_" +
+                                     std::to_string (std::get<1> (c.param).porcentaje);
+                          });
+
+// Sizes of another shape, or beyond the limits: the window takes the largest of
+// its own shape inside them, within 675 x 360 and 1800 x 960, tells the host
+// that size once, and the exchange ends there, even with a host that gives the
+// window its size again on every request. Through the interface a host may tell
+// any numbers.
+struct TamanoAjeno
+{
+    const char* nombre;
+    int ancho, alto; // given by the host
+    int anchoTomado, altoTomado;
+    bool soloPorInterfaz; // no X window can have this size
+};
+
+const TamanoAjeno tamanosAjenos[] = {
+    { "Wide", 1200, 480, 900, 480, false },
+    { "Tall", 900, 900, 900, 480, false },
+    { "AlmostTheShape", 1000, 540, 1000, 533, false },
+    { "BelowTheSmallest", 300, 200, 675, 360, false },
+    { "AboveTheLargest", 1990, 1190, 1800, 960, false },
+    { "Nothing", 0, 0, 675, 360, true },
+    { "Negative", -10, -40, 675, 360, true },
+    { "AbsurdlyWide", 100000, 10, 675, 360, true },
+};
+
+class TamanoDeOtraForma : public ::testing::TestWithParam<Via>
+{
+};
+
+TEST_P (TamanoDeOtraForma, TheWindowTakesTheNearestSizeItAllowsAndTellsTheHostOnce)
+{
+    const auto via = GetParam();
+    VentanaAbierta a (1.0f, contenedorDe (via));
+    ASSERT_ABIERTA (a);
+    auto& v = *a.ventana;
+    for (const auto& caso : tamanosAjenos)
+    {
+        if (caso.soloPorInterfaz && via != Via::interfaz)
+            continue;
+        SCOPED_TRACE (caso.nombre);
+        const auto pedidos = v.tamanosPedidos.size();
+        ASSERT_TRUE (redimensionar (v, via, caso.ancho, caso.alto));
+        ASSERT_TRUE (v.esperarTamano (caso.anchoTomado, caso.altoTomado, esperaRepintado))
+            << "the window is " << describir (v.tamanoVentanaX()) << " in a parent of " << v.ancho << " x " << v.alto
+            << ", not " << caso.anchoTomado << " x " << caso.altoTomado;
+        v.ocioDurante (std::chrono::milliseconds (200)); // time for any further exchange
+        ASSERT_EQ (v.tamanosPedidos.size(), pedidos + 1) << "the window should tell the host its size once";
+        EXPECT_EQ (v.tamanosPedidos.back(), std::make_pair (caso.anchoTomado, caso.altoTomado));
+        EXPECT_EQ (v.tamanoVentanaX(), std::make_pair (caso.anchoTomado, caso.altoTomado));
+        EXPECT_TRUE (sinMargenNegro (v.capturar()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Vias, TamanoDeOtraForma,
+                          ::testing::Values (Via::interfaz, Via::padre, Via::ventanaX, Via::ventanaXInsistente),
+                          [] (const ::testing::TestParamInfo<Via>& c) { return std::string (nombreVia (c.param)); });
+
+//==============================================================================
+// The windows shown on the screen, children of the root.
+std::set<Window> ventanasVisibles()
+{
+    std::set<Window> visibles;
+    Window raiz = 0, padre = 0, *hijas = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree (pantalla, DefaultRootWindow (pantalla), &raiz, &padre, &hijas, &n) == 0)
+        return visibles;
+    for (unsigned int i = 0; i < n; ++i)
+    {
+        XWindowAttributes atributos;
+        if (XGetWindowAttributes (pantalla, hijas[i], &atributos) != 0 && atributos.map_state == IsViewable)
+            visibles.insert (hijas[i]);
+    }
+    if (hijas != nullptr)
+        XFree (hijas);
+    return visibles;
+}
+
+// A zoom chosen from the window's own menu (a right click on its background)
+// resizes the window, which asks the host for its new size; the next window
+// opened on the instance opens at that zoom, and asks for it from the start.
+TEST (ZoomElegido, TheWindowAsksTheHostForItAndTheNextWindowOpensAtIt)
+{
+    const auto& mayor = zooms[4];
+    {
+        VentanaAbierta a;
+        ASSERT_ABIERTA (a);
+        auto& v = *a.ventana;
+        const auto antes = ventanasVisibles();
+        v.clicDerecho (xFondo, yFondo);
+        XWindowAttributes menu {};
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+        while (menu.width == 0 && std::chrono::steady_clock::now() < fin)
+        {
+            v.ocio();
+            for (auto w : ventanasVisibles())
+                if (antes.count (w) == 0)
+                    XGetWindowAttributes (pantalla, w, &menu);
+        }
+        ASSERT_GT (menu.width, 0) << "no menu came up";
+        // Its last item, the largest zoom: inside its bottom edge.
+        v.clicEnPantalla (menu.x + menu.width / 2, menu.y + menu.height - 8, std::chrono::milliseconds (400));
+        ASSERT_TRUE (v.esperarTamano (mayor.ancho, mayor.alto, esperaRepintado))
+            << "the window is " << describir (v.tamanoVentanaX()) << " in a parent of " << v.ancho << " x " << v.alto;
+        EXPECT_EQ (std::make_pair (v.anchoPedido, v.altoPedido), std::make_pair (mayor.ancho, mayor.alto));
+        EXPECT_TRUE (llegaA (v, {}, "zoom-menu", mayor.porcentaje, esperaRepintado));
+    }
+
+    Instancia instancia (*mundo);
+    HiloDeAudio audio ({ &instancia }, false);
+    ASSERT_TRUE (instancia.valida() && audio.esperarBloques (4));
+    Ventana v (*mundo, instancia, pantalla, 1.0f, padre());
+    ASSERT_TRUE (v.abierta());
+    ASSERT_FALSE (v.tamanosPedidos.empty()) << "the window told the host no size as it opened";
+    EXPECT_EQ (v.tamanosPedidos.front(), std::make_pair (mayor.ancho, mayor.alto));
+    v.enviarTodos();
+    ASSERT_TRUE (v.esperarTamano (mayor.ancho, mayor.alto, esperaPrimeraPintura))
+        << "the window is " << describir (v.tamanoVentanaX());
+    EXPECT_TRUE (llegaA (v, {}, "zoom-recordado", mayor.porcentaje, esperaRepintado));
+}
+
+//==============================================================================
 // The window opened and closed on one instance while its audio runs, beside a
 // twin instance that never has a window. The host automates drive on both, so
 // that the plug-in's parameters move on the audio thread while windows come
@@ -457,7 +779,10 @@ int main (int argc, char** argv)
                      " [--servidor-desnudo]\n";
         return 2;
     }
+    configuracion.capturas = std::filesystem::absolute (configuracion.capturas).string();
     std::filesystem::create_directories (configuracion.capturas);
+    setenv ("XDG_CONFIG_HOME", carpetaAjustes().c_str(), 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new OlvidarZoom);
 
     XInitThreads(); // as suil does for X11 windows: their framework may use X from more than one thread
     pantalla = XOpenDisplay (nullptr);
