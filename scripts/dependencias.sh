@@ -23,7 +23,7 @@ construir=(
 # the LV2 hosts and the DAW the bundles are run in, and what their checks use.
 pruebas=(
     libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev libxtst-dev lame sox sndfile-programs
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick x11-utils
     lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy ardour
 )
 

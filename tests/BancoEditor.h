@@ -26,6 +26,11 @@ public:
     static Editor::EnlaceLogo& enlace (Editor& e) { return e.enlaceLogo; }
     static juce::Component& lienzoZoom (Editor& e) { return e.lienzoZoom; }
     static fervox::CampoValor& campo (Editor& e) { return e.campo; }
+    static juce::TooltipWindow& ayuda (Editor& e) { return e.ayuda; }
+    static std::array<fervox::BotonCaracter, fervox::numCaracteres>& botonesCaracter (Editor& e)
+    {
+        return e.botonesCaracter;
+    }
     static juce::Image& logo (Editor& e) { return e.logo; }
     static void tick (Editor& e) { e.timerCallback(); }
     static double tiempo (const Editor& e) { return e.tiempo; }

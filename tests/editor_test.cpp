@@ -3,8 +3,10 @@
 
 #include "Banco.h"
 #include "BancoEditor.h"
+#include "editor/Ayudas.h"
 #include "editor/GeometriaMandos.h"
 #include "editor/Vocabulario.h"
+#include "editor/Zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,7 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
     canvas.getInterceptsMouseClicks (propios, deHijos);
     EXPECT_FALSE (propios);
     EXPECT_TRUE (deHijos);
-    ASSERT_EQ (canvas.getNumChildComponents(), 9);
+    ASSERT_EQ (canvas.getNumChildComponents(), 13);
     for (int i = 0; i < 7; ++i)
     {
         SCOPED_TRACE (i);
@@ -75,9 +77,19 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
         EXPECT_EQ (esperados[i].componente->getBounds(), esperados[i].limites);
         EXPECT_TRUE (esperados[i].componente->isVisible());
     }
-    EXPECT_EQ (canvas.getChildComponent (7), &SondaEditor::campo (*editor));
+    // The character names' components lie on their cells and leave the clicks to the editor.
+    for (int i = 0; i < numCaracteres; ++i)
+    {
+        auto& boton = SondaEditor::botonesCaracter (*editor)[(size_t) i];
+        EXPECT_EQ (canvas.getChildComponent (7 + i), &boton);
+        EXPECT_EQ (boton.getBounds(), Editor::celdaCaracter (i).toNearestInt());
+        bool propiosB = true, deHijosB = true;
+        boton.getInterceptsMouseClicks (propiosB, deHijosB);
+        EXPECT_FALSE (propiosB);
+    }
+    EXPECT_EQ (canvas.getChildComponent (11), &SondaEditor::campo (*editor));
     EXPECT_FALSE (SondaEditor::campo (*editor).isVisible());
-    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (8));
+    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (12));
     ASSERT_NE (ayuda, nullptr);
     EXPECT_FALSE (ayuda->isVisible());
 }
@@ -249,20 +261,77 @@ TEST_F (VentanaTest, KnobsAreTurnedWithoutTextBoxesAndOnlyDriveIsTheHero)
 
 TEST_F (VentanaTest, ControlsCarryTheirSpanishHelpAndTheLinkItsHost)
 {
+    // The knobs: what the table says of the parameter, then how the window plays it.
+    const auto comoMando = " " + fervox::texto (fervox::ayudas::comoMando);
     auto tip = [] (juce::SettableTooltipClient& c) { return c.getTooltip(); };
     EXPECT_EQ (tip (SondaEditor::drive (*editor).slider),
-               fervox::texto ("Cuánto empujas el sonido contra la saturación."));
+               fervox::texto ("Cuánto empujas el sonido contra la saturación.") + comoMando);
     EXPECT_EQ (tip (SondaEditor::caracter (*editor).slider),
-               fervox::texto ("De Suave (redondo) a Clip (corte seco y agresivo)."));
+               fervox::texto ("De Suave (redondo) a Clip (corte seco y agresivo).") + comoMando);
     EXPECT_EQ (tip (SondaEditor::mezcla (*editor).slider),
-               fervox::texto ("Saturación en paralelo. Al 100 % solo suena lo saturado."));
+               fervox::texto ("Saturación en paralelo. Al 100 % solo suena lo saturado.") + comoMando);
     EXPECT_EQ (tip (SondaEditor::salida (*editor).slider),
-               fervox::texto ("Volumen final, después de la mezcla y antes del techo."));
+               fervox::texto ("Volumen final, después de la mezcla y antes del techo.") + comoMando);
     EXPECT_EQ (
         tip (SondaEditor::compensar (*editor)),
         fervox::texto ("Iguala el volumen para comparar de verdad: que no te engañe el «más fuerte suena mejor»."));
     EXPECT_EQ (tip (SondaEditor::techo (*editor)), fervox::texto ("Corte final: la salida nunca pasa de 0 dBFS."));
     EXPECT_EQ (tip (SondaEditor::enlace (*editor)), FERVOX_WEB_HOST);
+}
+
+// Every control and screen has its help, and the tip shows beside it, clear of the
+// value it changes, inside the window, at every zoom.
+TEST_F (VentanaTest, EveryControlHasAHelpTextShownClearOfItsValue)
+{
+    const banco::AjustesLimpios ajustes;
+    struct Caso
+    {
+        const char* que;
+        juce::Point<float> punto;     // where the pointer rests, on the canvas
+        juce::Rectangle<float> libre; // what the tip must leave in view
+    };
+    std::vector<Caso> casos;
+    for (auto* m : { &SondaEditor::drive (*editor), &SondaEditor::caracter (*editor), &SondaEditor::mezcla (*editor),
+                     &SondaEditor::salida (*editor) })
+    {
+        casos.push_back ({ m->fila->id, m->slider.getBounds().toFloat().getCentre(), editor->zonaLectura (*m) });
+        casos.push_back ({ m->fila->id, editor->zonaLectura (*m).getCentre(), editor->zonaLectura (*m) });
+    }
+    casos.push_back ({ "compensar", botonCompensarZona.toFloat().getCentre(), botonCompensarZona.toFloat() });
+    casos.push_back ({ "techo", botonTechoZona.toFloat().getCentre(), botonTechoZona.toFloat() });
+    for (int i = 0; i < numCaracteres; ++i)
+        casos.push_back ({ caracteres[i].ascii, Editor::celdaCaracter (i).getCentre(), Editor::celdaCaracter (i) });
+    casos.push_back ({ "medidores", pantallaMedidor.getCentre(), pantallaMedidor });
+    casos.push_back ({ "compensacion", { 780.0f, 361.0f }, pantallaMedidor });
+    casos.push_back ({ "curva", pantallaCurva.getCentre(), pantallaCurva });
+    casos.push_back ({ "insignia", insigniaZona.getCentre(), insigniaZona });
+
+    // The help a host's pointer finds there: a control's own, or the window's for its painted parts.
+    auto ayudaEn = [this] (juce::Point<float> p)
+    {
+        auto& canvas = SondaEditor::lienzoZoom (*editor);
+        if (auto* c = dynamic_cast<juce::TooltipClient*> (canvas.getComponentAt (p.toInt())))
+            if (c->getTooltip().isNotEmpty())
+                return c->getTooltip();
+        return editor->ayudaEn (p);
+    };
+    auto& ayuda = SondaEditor::ayuda (*editor);
+    for (int porcentaje : fervox::zoom::porcentajes)
+    {
+        editor->ponerZoom ((float) porcentaje / 100.0f);
+        for (const auto& caso : casos)
+        {
+            SCOPED_TRACE (juce::String (caso.que) + " at " + juce::String (porcentaje) + " %");
+            const auto texto = ayudaEn (caso.punto);
+            EXPECT_GT (texto.length(), 20);
+            EXPECT_FALSE (texto.containsIgnoreCase ("TODO"));
+            ayuda.displayTip (SondaEditor::lienzoZoom (*editor).localPointToGlobal (caso.punto.toInt()), texto);
+            const auto caja = ayuda.getBounds().toFloat();
+            EXPECT_TRUE (lienzo.contains (caja)) << caja.toString();
+            EXPECT_FALSE (caja.intersects (caso.libre)) << caja.toString() << " over " << caso.libre.toString();
+            ayuda.hideTip();
+        }
+    }
 }
 
 TEST_F (VentanaTest, AReopenedWindowShowsTheCurrentParameterValues)

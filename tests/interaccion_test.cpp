@@ -96,36 +96,52 @@ TEST_F (InteraccionTest, DragsAndWheelNotchesMoveARoundAmountAsOneGestureEach)
     using T = InteraccionTest;
     // A drag sweeps the whole range over the framework's 250 px; Shift a tenth as far.
     const Caso casos[] = {
-        { "drag up 50 px", id::drive, 12.0f, [] (T& t, Perilla& k) { t.arrastrar (k, { { { 0, -50 }, false } }); },
+        { "drag up 50 px", id::drive, 12.0f,
+          [] (T& t, Perilla& k) {
+              t.arrastrar (k, { { { 0, -50 }, false } });
+          },
           18.0f, 1 },
-        { "drag right 25 px", id::mezcla, 50.0f, [] (T& t, Perilla& k) { t.arrastrar (k, { { { 25, 0 }, false } }); },
+        { "drag right 25 px", id::mezcla, 50.0f,
+          [] (T& t, Perilla& k) {
+              t.arrastrar (k, { { { 25, 0 }, false } });
+          },
           60.0f, 1 },
-        { "Shift-drag up 50 px", id::drive, 12.0f, [] (T& t, Perilla& k) { t.arrastrar (k, { { { 0, -50 }, true } }); },
+        { "Shift-drag up 50 px", id::drive, 12.0f,
+          [] (T& t, Perilla& k) {
+              t.arrastrar (k, { { { 0, -50 }, true } });
+          },
           12.6f, 1 },
         { "Shift pressed halfway: no jump", id::drive, 12.0f,
-          [] (T& t, Perilla& k) { t.arrastrar (k, { { { 0, -25 }, false }, { { 0, -25 }, true } }); }, 15.3f, 1 },
+          [] (T& t, Perilla& k) {
+              t.arrastrar (k, { { { 0, -25 }, false }, { { 0, -25 }, true } });
+          },
+          15.3f, 1 },
         { "Shift let go halfway", id::salida, 0.0f,
-          [] (T& t, Perilla& k) { t.arrastrar (k, { { { 0, 50 }, true }, { { 0, 25 }, false } }); }, -4.3f, 1 },
+          [] (T& t, Perilla& k) {
+              t.arrastrar (k, { { { 0, 50 }, true }, { { 0, 25 }, false } });
+          },
+          -4.3f, 1 },
         { "drag past the end stops there", id::drive, 12.0f,
-          [] (T& t, Perilla& k) { t.arrastrar (k, { { { 0, -400 }, false } }); }, 30.0f, 1 },
+          [] (T& t, Perilla& k) {
+              t.arrastrar (k, { { { 0, -400 }, false } });
+          },
+          30.0f, 1 },
         { "wheel notch on drive", id::drive, 12.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false); }, 12.5f, 1 },
-        { "wheel notch down on salida", id::salida, 0.0f, [] (T& t, Perilla& k) { t.rueda (k, -notch, false); },
-          -0.5f, 1 },
-        { "wheel notch on mezcla", id::mezcla, 50.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false); }, 51.0f,
+        { "wheel notch down on salida", id::salida, 0.0f, [] (T& t, Perilla& k) { t.rueda (k, -notch, false); }, -0.5f,
           1 },
-        { "wheel notch on caracter", id::caracter, 55.0f, [] (T& t, Perilla& k) { t.rueda (k, -notch, false); },
-          54.0f, 1 },
+        { "wheel notch on mezcla", id::mezcla, 50.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false); }, 51.0f, 1 },
+        { "wheel notch on caracter", id::caracter, 55.0f, [] (T& t, Perilla& k) { t.rueda (k, -notch, false); }, 54.0f,
+          1 },
         { "three notches, three gestures", id::drive, 12.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false, 3); },
           13.5f, 3 },
         // A tenth of 0.5 dB is below the 0.1 dB step: two make one step.
-        { "one Shift notch: under a step", id::drive, 12.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, true); },
-          12.0f, 0 },
+        { "one Shift notch: under a step", id::drive, 12.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, true); }, 12.0f,
+          0 },
         { "two Shift notches: one step", id::drive, 12.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, true, 2); },
           12.1f, 1 },
         { "ten Shift notches on mezcla: 1 %", id::mezcla, 50.0f,
           [] (T& t, Perilla& k) { t.rueda (k, notch, true, 10); }, 51.0f, 1 },
-        { "a notch past the end", id::mezcla, 100.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false); }, 100.0f,
-          0 },
+        { "a notch past the end", id::mezcla, 100.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false); }, 100.0f, 0 },
         { "a Windows notch is one notch too", id::salida, 0.0f,
           [] (T& t, Perilla& k) { t.rueda (k, 60.0f / 256.0f, false); }, 0.5f, 1 },
     };
@@ -151,17 +167,12 @@ TEST_F (InteraccionTest, TypedValuesSetTheParameterAsOneGestureOrChangeNothing)
     };
     constexpr float nada = -2000.0f;
     const Caso casos[] = {
-        { id::salida, "-3.5", -3.5f },
-        { id::salida, "-3,5 dB", -3.5f },
+        { id::salida, "-3.5", -3.5f },   { id::salida, "-3,5 dB", -3.5f },
         { id::salida, "+20", 12.0f }, // beyond the end: the end
-        { id::drive, "18 dB", 18.0f },
-        { id::mezcla, "55 %", 55.0f },
-        { id::caracter, "clip", 94.0f },
-        { id::caracter, "Cálido", 43.0f },
-        { id::drive, "abc", nada },
-        { id::drive, "12 %", nada },
-        { id::mezcla, "", nada },
-        { id::salida, "-3.5 dBx", nada },
+        { id::drive, "18 dB", 18.0f },   { id::mezcla, "55 %", 55.0f },
+        { id::caracter, "clip", 94.0f }, { id::caracter, "Cálido", 43.0f },
+        { id::drive, "abc", nada },      { id::drive, "12 %", nada },
+        { id::mezcla, "", nada },        { id::salida, "-3.5 dBx", nada },
     };
     auto& campo = SondaEditor::campo (*editor);
     for (const auto& caso : casos)
@@ -219,7 +230,8 @@ TEST_F (InteraccionTest, TheFieldOpensFromTheReadOutAndFromTheKnobsMenu)
     // The drive's is on the knob: a single click opens it once a double-click can no longer come.
     campo.cerrar();
     auto& drive = SondaEditor::drive (*editor).slider;
-    const auto enLectura = editor->zonaLectura (SondaEditor::drive (*editor)).getCentre() - drive.getPosition().toFloat();
+    const auto enLectura =
+        editor->zonaLectura (SondaEditor::drive (*editor)).getCentre() - drive.getPosition().toFloat();
     drive.mouseDown (banco::clic (drive, enLectura));
     drive.mouseUp (banco::clic (drive, enLectura));
     EXPECT_FALSE (campo.abierto());

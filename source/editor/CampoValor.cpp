@@ -7,7 +7,7 @@ namespace fervox
 {
 namespace
 {
-constexpr int margenTexto = 6;      // the text's inset from the field's edges
+constexpr int margenTexto = 6;        // the text's inset from the field's edges
 constexpr int caracteresMaximos = 64; // as many as a value's text may hold
 } // namespace
 

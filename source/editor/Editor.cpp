@@ -1,5 +1,6 @@
 #include "Editor.h"
 
+#include "Ayudas.h"
 #include "GeometriaMandos.h"
 #include "Preferencias.h"
 #include "Vocabulario.h"
@@ -55,6 +56,22 @@ juce::String ayudaDe (const DescripcionParametro& d)
     return d.ayuda != nullptr ? texto (d.ayuda) : juce::String();
 }
 
+// A control's accessible name and help, and its tooltip.
+void presentar (juce::Component& c, juce::SettableTooltipClient& t, const juce::String& titulo,
+                const juce::String& ayuda)
+{
+    c.setTitle (titulo);
+    c.setHelpText (ayuda);
+    t.setTooltip (ayuda);
+}
+
+// The focus ring: a dark band with a yellow line inside it, seen on the yellow
+// backdrop and on the dark screens alike, 3 px clear of its control.
+constexpr float holguraFoco = 3.0f;
+constexpr float bandaFoco = 4.0f;
+constexpr float lineaFoco = 2.0f;
+const juce::Colour colorBandaFoco = col::tinta.withAlpha ((juce::uint8) 0xB0);
+
 void suavizar (float& medidor, float objetivo)
 {
     medidor += (objetivo - medidor) * (objetivo > medidor ? subida : caida);
@@ -71,6 +88,8 @@ Editor::Editor (Procesador& p)
     addAndMakeVisible (lienzoZoom);
     logo = juce::ImageCache::getFromMemory (BinaryData::fervox808_png, BinaryData::fervox808_pngSize);
     lienzoZoom.addAndMakeVisible (enlaceLogo);
+    enlaceLogo.setTitle ("Fervox 808");
+    enlaceLogo.setHelpText (texto (ayudas::logo));
 
     prepararMando (mandoDrive, param::drive);
     prepararMando (mandoCaracter, param::caracter);
@@ -84,10 +103,31 @@ Editor::Editor (Procesador& p)
     {
         boton->setButtonText (texto (parametro->rotulo));
         boton->setBufferedToImage (true); // redrawn when it changes, copied on every other repaint
-        boton->setTooltip (ayudaDe (*parametro));
+        presentar (*boton, *boton, parametro->nombre, ayudaDe (*parametro));
         *adjunto = std::make_unique<AdjuntoBoton> (procesador.parametros, parametro->id, *boton);
         lienzoZoom.addAndMakeVisible (boton);
     }
+
+    for (int i = 0; i < numCaracteres; ++i)
+    {
+        auto& boton = botonesCaracter[(size_t) i];
+        const float valor = caracteres[i].valor;
+        presentar (boton, boton, texto (caracteres[i].nombre), texto (ayudas::caracteres[i]));
+        boton.onClick = [this, valor] { escribirComoGesto (idParam::caracter, valor); };
+        lienzoZoom.addAndMakeVisible (boton);
+    }
+    marcarCaracter();
+
+    // The keyboard: every control takes the focus from Tab only, never from a click,
+    // so that no key acts on a control the user cannot see is focused.
+    setWantsKeyboardFocus (true);
+    for (auto* c : controlesEnOrden())
+    {
+        c->setWantsKeyboardFocus (true);
+        c->setMouseClickGrabsKeyboardFocus (false);
+    }
+    addMouseListener (&oyenteRaton, true);
+    estilo.zonaDeAyuda = [this] (juce::Point<float> punto) { return zonaDeAyuda (punto); };
 
     lienzoZoom.addChildComponent (campo);
     lienzoZoom.addChildComponent (ayuda); // frontmost, shown only while a tip is up
@@ -104,6 +144,8 @@ Editor::Editor (Procesador& p)
 
 Editor::~Editor()
 {
+    removeMouseListener (&oyenteRaton);
+    estilo.zonaDeAyuda = nullptr;
     if (zoomDelUsuario != 0.0f)
         preferencias::guardarZoom (zoomDelUsuario);
     setLookAndFeel (nullptr);
@@ -147,6 +189,7 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
     const juce::String idParametro = descripcion.id;
     m.fila = &descripcion;
     auto& s = m.slider;
+    presentar (s, s, descripcion.nombre, ayudaDe (descripcion) + " " + texto (ayudas::comoMando));
     s.ponerMuesca (muescaDe (descripcion.unidad));
     s.alMenu = [this, &m] (const juce::MouseEvent& e)
     {
@@ -161,7 +204,6 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
                      });
     };
     s.alClicLectura = [this, &m] { escribirValor (m); };
-    s.setTooltip (ayudaDe (descripcion));
     s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     s.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     s.setRotaryParameters (geometria::anguloInicio, geometria::anguloFin, true);
@@ -242,6 +284,8 @@ void Editor::resized()
 
     botonCompensar.setBounds (botonCompensarZona);
     botonTecho.setBounds (botonTechoZona);
+    for (int i = 0; i < numCaracteres; ++i)
+        botonesCaracter[(size_t) i].setBounds (celdaCaracter (i).toNearestInt());
     mandoDrive.slider.setBounds (mandoDriveZona);
     mandoCaracter.slider.setBounds (mandoCaracterZona);
     mandoMezcla.slider.setBounds (mandoMezclaZona);
@@ -373,8 +417,144 @@ void Editor::mouseUp (const juce::MouseEvent& e)
             escribirComoGesto (idParam::caracter, caracteres[i].valor);
 }
 
+void Editor::marcarCaracter()
+{
+    const int enUso = indiceCaracter (valorParametro (idParam::caracter));
+    for (int i = 0; i < numCaracteres; ++i)
+        if (botonesCaracter[(size_t) i].getToggleState() != (i == enUso))
+            botonesCaracter[(size_t) i].setToggleState (i == enUso, juce::dontSendNotification);
+}
+
+std::vector<juce::Component*> Editor::controlesEnOrden()
+{
+    // The header from the left, then the cards from the left: the character's knob
+    // and its names, the drive, mix and output.
+    std::vector<juce::Component*> orden { &enlaceLogo, &botonCompensar, &botonTecho, &mandoCaracter.slider };
+    for (auto& b : botonesCaracter)
+        orden.push_back (&b);
+    for (auto* m : { &mandoDrive, &mandoMezcla, &mandoSalida })
+        orden.push_back (&m->slider);
+    return orden;
+}
+
+void Editor::moverFoco (bool adelante)
+{
+    const auto orden = controlesEnOrden();
+    const auto donde = std::find (orden.begin(), orden.end(), juce::Component::getCurrentlyFocusedComponent());
+    const int n = (int) orden.size();
+    // From outside the controls, the first or the last; past either end, round again.
+    const int actual = donde == orden.end() ? (adelante ? -1 : n) : (int) (donde - orden.begin());
+    conTeclado = true;
+    orden[(size_t) ((actual + (adelante ? 1 : -1) + n) % n)]->grabKeyboardFocus();
+    repaint();
+}
+
+bool Editor::keyPressed (const juce::KeyPress& tecla)
+{
+    // Keys the focused control did not take come here; only Tab means anything.
+    if (!tecla.isKeyCode (juce::KeyPress::tabKey) || tecla.getModifiers().isCommandDown() ||
+        tecla.getModifiers().isAltDown())
+        return false;
+    moverFoco (!tecla.getModifiers().isShiftDown());
+    return true;
+}
+
+void Editor::dejarTeclado (const juce::Component* donde)
+{
+    if (donde == &campo || campo.isParentOf (donde))
+        return; // placing the caret in the field
+    if (conTeclado)
+    {
+        conTeclado = false;
+        repaint();
+    }
+    // A control keeps no focus the user cannot see: the window takes it back.
+    const auto orden = controlesEnOrden();
+    if (std::find (orden.begin(), orden.end(), juce::Component::getCurrentlyFocusedComponent()) != orden.end())
+        grabKeyboardFocus();
+}
+
+juce::Rectangle<float> Editor::zonaDeFoco (const juce::Component& c) const
+{
+    for (int i = 0; i < numCaracteres; ++i)
+        if (&c == &botonesCaracter[(size_t) i])
+            return celdaCaracter (i);
+    if (&c == &mandoDrive.slider)
+    {
+        const auto heroe = geometria::medirHeroe (mandoDriveZona.toFloat());
+        return juce::Rectangle<float> (2.0f * heroe.R, 2.0f * heroe.R).withCentre (heroe.centro);
+    }
+    return c.getBounds().toFloat();
+}
+
+void Editor::paintOverChildren (juce::Graphics& g)
+{
+    if (!conTeclado)
+        return;
+    const auto orden = controlesEnOrden();
+    auto* foco = juce::Component::getCurrentlyFocusedComponent();
+    if (std::find (orden.begin(), orden.end(), foco) == orden.end())
+        return;
+    g.addTransform (lienzoZoom.getTransform());
+    const bool redondo = dynamic_cast<juce::Slider*> (foco) != nullptr;
+    const auto zona = zonaDeFoco (*foco).expanded (holguraFoco + bandaFoco / 2.0f);
+    const float esquina = redondo ? zona.getHeight() / 2.0f : std::min (zona.getHeight() / 2.0f, radio::pantalla);
+    g.setColour (colorBandaFoco);
+    g.drawRoundedRectangle (zona, esquina, bandaFoco);
+    g.setColour (col::amarillo);
+    g.drawRoundedRectangle (zona, esquina, lineaFoco);
+}
+
+juce::Rectangle<float> Editor::zonaDeAyuda (juce::Point<float> p) const
+{
+    // A knob with the value it writes; a switch; a character's name; the screens.
+    for (const auto* m : { &mandoDrive, &mandoCaracter, &mandoMezcla, &mandoSalida })
+    {
+        const auto mando = m->slider.getBounds().toFloat();
+        const auto lectura = zonaLectura (*m);
+        if (mando.contains (p) || lectura.contains (p))
+            return mando.getUnion (lectura);
+    }
+    for (const auto* b : { &botonCompensar, &botonTecho })
+        if (b->getBounds().toFloat().contains (p))
+            return b->getBounds().toFloat();
+    for (int i = 0; i < numCaracteres; ++i)
+        if (celdaCaracter (i).contains (p))
+            return celdaCaracter (i);
+    for (const auto& zona : { pantallaMedidor, pantallaCurva, insigniaZona, enlaceLogo.getBounds().toFloat() })
+        if (zona.contains (p))
+            return zona;
+    return {};
+}
+
+juce::String Editor::getTooltip()
+{
+    return ayudaEn (enLienzo (getMouseXYRelative().toFloat()));
+}
+
+juce::String Editor::ayudaEn (juce::Point<float> p)
+{
+    // A value written beside its knob speaks as the knob does.
+    for (auto* m : { &mandoCaracter, &mandoMezcla, &mandoSalida })
+        if (zonaLectura (*m).contains (p))
+            return m->slider.getTooltip();
+    for (int i = 0; i < numCaracteres; ++i)
+        if (celdaCaracter (i).contains (p))
+            return texto (ayudas::caracteres[i]);
+    if (zonaCompensacion().contains (p))
+        return texto (ayudas::compensacion);
+    if (pantallaMedidor.contains (p))
+        return texto (ayudas::medidores);
+    if (pantallaCurva.contains (p))
+        return texto (ayudas::curva);
+    if (insigniaZona.contains (p))
+        return texto (ayudas::insignia);
+    return {};
+}
+
 void Editor::timerCallback()
 {
+    marcarCaracter(); // as the host may have moved it
     picoEntrada = procesador.nivelEntrada.load();
     picoSalida = procesador.nivelSalida.load();
     suavizar (medidorEntrada, posicionMedidor (picoEntrada));

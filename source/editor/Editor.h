@@ -2,6 +2,7 @@
 
 #include "CampoValor.h"
 #include "CapaEstatica.h"
+#include "Controles.h"
 #include "EstiloFervox.h"
 #include "Lecturas.h"
 #include "Perilla.h"
@@ -21,8 +22,9 @@
 // The plug-in's window: a 900 x 480 canvas with four knobs, two switches and the
 // logo link, bound to the processor's parameters, drawn at a zoom the user picks
 // or the host's resizing gives. A 30 Hz timer turns the processor's held peaks
-// into meter positions and drives the repaint cadence.
-class Editor : public juce::AudioProcessorEditor, private juce::Timer
+// into meter positions and drives the repaint cadence. Tab walks the controls in
+// reading order, with a focus ring drawn while the keyboard is in use.
+class Editor : public juce::AudioProcessorEditor, public juce::TooltipClient, private juce::Timer
 {
 public:
     // One knob: its parameter's row, a rotary slider and the attachment that keeps
@@ -41,6 +43,9 @@ public:
         EnlaceLogo();
         ~EnlaceLogo() override;
         void mouseUp (const juce::MouseEvent&) override;
+        bool keyPressed (const juce::KeyPress&) override; // space or Return opens the page
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+        void abrirPagina();
 
         // How the page is opened: the default browser. Replaceable, so that a click
         // can be observed without starting one.
@@ -52,7 +57,19 @@ public:
 
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override; // the focus ring
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+    // The help for what lies under the pointer on the canvas itself: the
+    // character names, the meters, the compensation line, the curve, the badge.
+    juce::String getTooltip() override;
+    juce::String ayudaEn (juce::Point<float> enElLienzo);
+
+    // The controls Tab walks, in reading order.
+    std::vector<juce::Component*> controlesEnOrden();
+    // Moves the keyboard's focus to the next control, or the one before.
+    void moverFoco (bool adelante);
+    bool tecladoEnUso() const { return conTeclado; }
 
     // The zoom the window is drawn at (its width over the canvas's), and a new
     // one, which sizes the window. A zoom the user gives, from the menu or by
@@ -88,6 +105,19 @@ public:
 
 private:
     void timerCallback() override;
+    // The character in force marked on its name's button, for screen readers.
+    void marcarCaracter();
+    // The pointer pressed anywhere: the keyboard is no longer in use.
+    void dejarTeclado (const juce::Component* donde);
+
+public:
+    // What a help text must leave in view around a point of the canvas.
+    juce::Rectangle<float> zonaDeAyuda (juce::Point<float>) const;
+
+private:
+    // Where the focus ring goes around a control, on the canvas.
+    juce::Rectangle<float> zonaDeFoco (const juce::Component&) const;
+    static juce::Rectangle<float> zonaCompensacion(); // the meter screen's compensation line
     // A point of the window in the canvas's coordinates.
     juce::Point<float> enLienzo (juce::Point<float>) const;
     void mostrarMenu (juce::PopupMenu, juce::Rectangle<float> zonaEnLienzo, std::function<void (Editor&, int)>);
@@ -174,12 +204,25 @@ private:
     Mando mandoCaracter;
     Mando mandoMezcla;
     Mando mandoSalida;
-    juce::ToggleButton botonCompensar, botonTecho; // captioned from the parameter table
+    fervox::Interruptor botonCompensar, botonTecho; // captioned from the parameter table
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjuntoCompensar;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjuntoTecho;
 
     juce::Image logo;
     EnlaceLogo enlaceLogo;
+    std::array<fervox::BotonCaracter, fervox::numCaracteres> botonesCaracter;
+
+    // Sees every press in the window, its children's too.
+    struct OyenteRaton : juce::MouseListener
+    {
+        explicit OyenteRaton (Editor& e)
+            : editor (e)
+        {
+        }
+        void mouseDown (const juce::MouseEvent& e) override { editor.dejarTeclado (e.eventComponent); }
+        Editor& editor;
+    } oyenteRaton { *this };
+    bool conTeclado = false; // the keyboard moved the focus, and the pointer has not been pressed since
 
     float picoEntrada = 0.0f; // last held peaks read from the processor, linear
     float picoSalida = 0.0f;

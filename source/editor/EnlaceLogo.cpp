@@ -27,6 +27,26 @@ void Editor::EnlaceLogo::mouseUp (const juce::MouseEvent& e)
     if (e.mouseWasDraggedSinceMouseDown() || !getLocalBounds().contains (e.getPosition()))
         return;
 
+    abrirPagina();
+}
+
+void Editor::EnlaceLogo::abrirPagina()
+{
     if (abrir != nullptr)
         abrir (paginaFabricante());
+}
+
+bool Editor::EnlaceLogo::keyPressed (const juce::KeyPress& tecla)
+{
+    if (!fervox::esPulsacion (tecla))
+        return false;
+    abrirPagina();
+    return true;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Editor::EnlaceLogo::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::hyperlink,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { abrirPagina(); }));
 }

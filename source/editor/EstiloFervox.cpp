@@ -69,7 +69,8 @@ const juce::Colour cuerpoArriba { 0xFF2A2A2E };
 } // namespace pequeno
 
 // The help texts: lines balanced within 400 px, centred, in a box 14 wider and 6 taller,
-// beside the pointer (24 px right or 12 px left of it, 6 px below or above), rounded by 5.
+// beside the pointer (24 px right or 12 px left of it, 6 px below or above), or 6 px
+// clear of the control it speaks of, rounded by 5.
 namespace ayuda
 {
 constexpr float anchoMaximo = 400.0f;
@@ -168,10 +169,32 @@ juce::Rectangle<int> EstiloFervox::getTooltipBounds (const juce::String& texto, 
     const auto maqueta = maquetarAyuda (texto, col::blanco);
     const int w = (int) maqueta.getWidth() + margenAncho;
     const int h = (int) maqueta.getHeight() + margenAlto;
-    return juce::Rectangle<int> (
-               posicion.x > area.getCentreX() ? posicion.x - (w + aLaIzquierda) : posicion.x + aLaDerecha,
-               posicion.y > area.getCentreY() ? posicion.y - (h + vertical) : posicion.y + vertical, w, h)
-        .constrainedWithin (area);
+    const auto junto = juce::Rectangle<int> (
+                           posicion.x > area.getCentreX() ? posicion.x - (w + aLaIzquierda) : posicion.x + aLaDerecha,
+                           posicion.y > area.getCentreY() ? posicion.y - (h + vertical) : posicion.y + vertical, w, h)
+                           .constrainedWithin (area);
+    const auto control =
+        zonaDeAyuda ? zonaDeAyuda (posicion.toFloat()).getSmallestIntegerContainer() : juce::Rectangle<int>();
+    if (control.isEmpty())
+        return junto;
+
+    // Below the control, above it, then to its right or left, centred on the pointer
+    // along that side: the first that stays in the area and clear of the control.
+    const auto libre = control.expanded (vertical);
+    const juce::Rectangle<int> lados[] = {
+        { posicion.x - w / 2, libre.getBottom(), w, h },
+        { posicion.x - w / 2, libre.getY() - h, w, h },
+        { libre.getRight(), posicion.y - h / 2, w, h },
+        { libre.getX() - w, posicion.y - h / 2, w, h },
+    };
+    for (auto lado : lados)
+    {
+        // Slid along its side to fit; only a side that cannot hold it is passed over.
+        lado = lado.constrainedWithin (area);
+        if (area.contains (lado) && !lado.intersects (control))
+            return lado;
+    }
+    return junto;
 }
 
 void EstiloFervox::drawTooltip (juce::Graphics& g, const juce::String& texto, int width, int height)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // The window's look-and-feel: the embedded fonts, the tooltips and the popup
 // menus (the embedded family at the body text size, in the palette's colours,
 // on the dark of the screens), and the drawing of the knobs (the drive knob as
@@ -31,6 +33,11 @@ public:
     void drawPopupMenuSectionHeader (juce::Graphics&, const juce::Rectangle<int>& area,
                                      const juce::String& nombre) override;
     juce::Font getPopupMenuFont() override;
+
+    // What a help text must leave in view: the control under a point of the
+    // tooltip's parent and the value it changes. Empty, or not set: only the
+    // point itself. The tip goes beside it, below where there is room.
+    std::function<juce::Rectangle<float> (juce::Point<float>)> zonaDeAyuda;
 
     // The size of the window's body texts (switches, read-outs, help texts).
     static constexpr float alturaCuerpo = 12.0f;

@@ -97,7 +97,8 @@ void Perilla::mouseDown (const juce::MouseEvent& e)
         return;
     }
     // The framework's press: a gesture begins, or the Alt-click resets.
-    const bool reinicio = isDoubleClickReturnEnabled() && e.mods.withoutMouseButtons() == juce::ModifierKeys::altModifier;
+    const bool reinicio =
+        isDoubleClickReturnEnabled() && e.mods.withoutMouseButtons() == juce::ModifierKeys::altModifier;
     juce::Slider::mouseDown (e);
     arrastrando = !reinicio && isEnabled();
     ultimoPunto = e.position;

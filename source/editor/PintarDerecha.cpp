@@ -157,6 +157,12 @@ void Editor::pintarMedidor (juce::Graphics& g)
                 juce::Justification::centredRight, true);
 }
 
+juce::Rectangle<float> Editor::zonaCompensacion()
+{
+    const auto area = areaMedidor();
+    return { area.getX(), area.getY() + filaCompensacion, area.getWidth(), altoCompensacion };
+}
+
 Editor::FirmaMedidor Editor::firmaMedidor() const
 {
     const auto pista = pistaMedidor (areaMedidor(), 0.0f);
