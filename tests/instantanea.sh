@@ -29,8 +29,8 @@ test "$dentro" = 1
 test "$fuera" = 0
 
 # Usage errors exit with 2, an unknown parameter with 1, and write nothing.
-for malo in "--scale" "--scale 0" "--zoom 50" "--zoom 201" "--zoom 1e2x" "--set drive" "--peaks 0.5" "--time x" \
-    "--bogus"; do
+for malo in "--scale" "--scale 0" "--zoom 50" "--zoom 201" "--zoom 1e2x" "--focus 0" "--focus 12" "--focus 2.5" \
+    "--type =3" "--set drive" "--peaks 0.5" "--time x" "--bogus"; do
     rm -f "$carpeta/malo.png"
     # shellcheck disable=SC2086
     if "$programa" "$carpeta/malo.png" $malo 2>/dev/null; then exit 1; else test $? -eq 2; fi
@@ -38,13 +38,15 @@ for malo in "--scale" "--scale 0" "--zoom 50" "--zoom 201" "--zoom 1e2x" "--set 
 done
 if "$programa" "$carpeta/malo.png" --set volumen=3 2>/dev/null; then exit 1; else test $? -eq 1; fi
 test ! -e "$carpeta/malo.png"
+if "$programa" "$carpeta/malo.png" --type techo 2>/dev/null; then exit 1; else test $? -eq 1; fi # a switch has no field
+test ! -e "$carpeta/malo.png"
 "$programa" --help | grep -q -- '--compensation'
 
 # The help says the picture's size at scale 1, and lists exactly the options the
 # program takes: each one below runs with its value, and no other is listed.
 test "$("$programa" --help | grep -o 'PNG of [0-9]*\*S by [0-9]*\*S')" = \
     "PNG of $(identify -format '%w*S by %h*S' "$carpeta/uno.png")"
-declare -A valores=([--scale]=0.5 [--zoom]=125 [--set]=mezcla=40 [--peaks]="0.1,0.2" [--compensation]=-1 [--time]=3)
+declare -A valores=([--scale]=0.5 [--zoom]=125 [--focus]=9 [--type]="salida=-3,5 dB" [--set]=mezcla=40 [--peaks]="0.1,0.2" [--compensation]=-1 [--time]=3)
 listadas="$("$programa" --help | grep -oE '^  (-[a-z], )?--[a-z]+' | grep -oE -- '--[a-z]+' | sort | tr '\n' ' ')"
 test "$listadas" = "$(printf '%s\n' "${!valores[@]}" --help | sort | tr '\n' ' ')"
 for opcion in "${!valores[@]}"; do

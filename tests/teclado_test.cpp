@@ -113,7 +113,8 @@ TEST_F (TecladoTest, TabWalksTheControlsInReadingOrderAndShowsTheRingOnlyThen)
     // The ring is drawn around the focused control only while the keyboard is in use.
     const auto conAnillo = fervox::retratar (*editor);
     const auto salida = fervox::mandoSalidaZona.toFloat();
-    const auto borde = juce::Point<int> ((int) salida.getCentreX(), (int) salida.getY() - 5);
+    // On the ring's yellow line, 8 px above the knob.
+    const auto borde = juce::Point<int> ((int) salida.getCentreX(), (int) salida.getY() - 8);
     clic (fondo); // the pointer pressed anywhere: the ring goes
     EXPECT_FALSE (editor->tecladoEnUso());
     const auto sinAnillo = fervox::retratar (*editor);
@@ -221,9 +222,7 @@ TEST_F (TecladoTest, TheAccessibilityTreeNamesEveryControlItsValueAndItsAction)
     };
     using R = juce::AccessibilityRole;
     auto valor = [] (const juce::String& texto)
-    {
-        return [texto] (juce::AccessibilityHandler& h) { h.getValueInterface()->setValueAsString (texto); };
-    };
+    { return [texto] (juce::AccessibilityHandler& h) { h.getValueInterface()->setValueAsString (texto); }; };
     auto pulsar = [] (juce::AccessibilityHandler& h) { h.getActions().invoke (juce::AccessibilityActionType::press); };
     auto alternar = [] (juce::AccessibilityHandler& h)
     { h.getActions().invoke (juce::AccessibilityActionType::toggle); };

@@ -9,6 +9,9 @@ namespace
 {
 constexpr int margenTexto = 6;        // the text's inset from the field's edges
 constexpr int caracteresMaximos = 64; // as many as a value's text may hold
+constexpr float alturaRelativa = 0.4f;
+constexpr float alturaMinima = 14.0f;
+constexpr float alturaMaxima = 32.0f;
 } // namespace
 
 const char* CampoValor::textoAviso()
@@ -46,8 +49,10 @@ void CampoValor::abrir (juce::Rectangle<int> zona, const juce::String& inicial, 
 {
     leer = std::move (lector);
     escribir = std::move (escritor);
+    // The text in proportion to the value it stands over: the drive's large number, the others' small one.
     if (auto* estilo = dynamic_cast<EstiloFervox*> (&getLookAndFeel()))
-        applyFontToAllText (estilo->fuenteMedia (EstiloFervox::alturaCuerpo + 2.0f));
+        applyFontToAllText (
+            estilo->fuenteMedia (juce::jlimit (alturaMinima, alturaMaxima, (float) zona.getHeight() * alturaRelativa)));
     setBounds (zona);
     ponerAviso (false);
     setText (inicial, false);

@@ -66,10 +66,10 @@ void presentar (juce::Component& c, juce::SettableTooltipClient& t, const juce::
 }
 
 // The focus ring: a dark band with a yellow line inside it, seen on the yellow
-// backdrop and on the dark screens alike, 3 px clear of its control.
-constexpr float holguraFoco = 3.0f;
-constexpr float bandaFoco = 4.0f;
-constexpr float lineaFoco = 2.0f;
+// backdrop and on the dark screens alike, 5 px clear of its control.
+constexpr float holguraFoco = 5.0f;
+constexpr float bandaFoco = 6.0f;
+constexpr float lineaFoco = 2.5f;
 const juce::Colour colorBandaFoco = col::tinta.withAlpha ((juce::uint8) 0xB0);
 
 void suavizar (float& medidor, float objetivo)
@@ -463,6 +463,7 @@ void Editor::dejarTeclado (const juce::Component* donde)
 {
     if (donde == &campo || campo.isParentOf (donde))
         return; // placing the caret in the field
+    focoMostrado = nullptr;
     if (conTeclado)
     {
         conTeclado = false;
@@ -487,12 +488,27 @@ juce::Rectangle<float> Editor::zonaDeFoco (const juce::Component& c) const
     return c.getBounds().toFloat();
 }
 
+void Editor::mostrarFoco (juce::Component& c)
+{
+    conTeclado = true;
+    focoMostrado = &c;
+    repaint();
+}
+
+Editor::Mando* Editor::mandoDe (const juce::String& id)
+{
+    for (auto* m : { &mandoDrive, &mandoCaracter, &mandoMezcla, &mandoSalida })
+        if (id == m->fila->id)
+            return m;
+    return nullptr;
+}
+
 void Editor::paintOverChildren (juce::Graphics& g)
 {
     if (!conTeclado)
         return;
     const auto orden = controlesEnOrden();
-    auto* foco = juce::Component::getCurrentlyFocusedComponent();
+    auto* foco = focoMostrado != nullptr ? focoMostrado : juce::Component::getCurrentlyFocusedComponent();
     if (std::find (orden.begin(), orden.end(), foco) == orden.end())
         return;
     g.addTransform (lienzoZoom.getTransform());

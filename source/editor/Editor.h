@@ -87,6 +87,9 @@ public:
     juce::Rectangle<float> zonaLectura (const Mando&) const;
     // Opens the field for typing a knob's value over its read-out.
     void escribirValor (Mando&);
+    juce::TextEditor& campoDeValor() { return campo; }
+    // The knob of a parameter ID; nullptr for a parameter with none.
+    Mando* mandoDe (const juce::String& id);
 
     // Cell i (0 to 3) of the row of character names above the curve screen.
     static juce::Rectangle<float> celdaCaracter (int indice);
@@ -102,6 +105,9 @@ public:
     // the timer's own ticks (which move the clock too: set it afterwards).
     void ponerReloj (double segundos);
     void asentarMedidores();
+    // The focus ring on a control as the keyboard would put it there, for a window
+    // that holds no real focus (offscreen).
+    void mostrarFoco (juce::Component&);
 
 private:
     void timerCallback() override;
@@ -222,7 +228,8 @@ private:
         void mouseDown (const juce::MouseEvent& e) override { editor.dejarTeclado (e.eventComponent); }
         Editor& editor;
     } oyenteRaton { *this };
-    bool conTeclado = false; // the keyboard moved the focus, and the pointer has not been pressed since
+    bool conTeclado = false;                 // the keyboard moved the focus, and the pointer has not been pressed since
+    juce::Component* focoMostrado = nullptr; // a ring shown for a picture (mostrarFoco)
 
     float picoEntrada = 0.0f; // last held peaks read from the processor, linear
     float picoSalida = 0.0f;

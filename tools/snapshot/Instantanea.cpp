@@ -23,6 +23,28 @@ juce::Image pintarVentana (const Opciones& o, std::string& error)
     procesador.compensacionDb.store (o.compensacionDb);
 
     const auto ventana = fervox::abrirVentanaQuieta (procesador, o.segundos, (float) (o.zoom / 100.0));
+    if (o.foco > 0)
+    {
+        const auto orden = ventana->controlesEnOrden();
+        if (o.foco > (int) orden.size())
+        {
+            error = "no control number " + std::to_string (o.foco);
+            return {};
+        }
+        ventana->mostrarFoco (*orden[(size_t) o.foco - 1]);
+    }
+    if (!o.escribiendo.empty())
+    {
+        auto* mando = ventana->mandoDe (o.escribiendo);
+        if (mando == nullptr)
+        {
+            error = "no knob for " + o.escribiendo;
+            return {};
+        }
+        ventana->escribirValor (*mando);
+        if (!o.escrito.empty())
+            ventana->campoDeValor().setText (juce::String::fromUTF8 (o.escrito.c_str()), false);
+    }
     return fervox::retratar (*ventana, (float) o.escala);
 }
 } // namespace instantanea

@@ -13,6 +13,7 @@ namespace
 {
 constexpr double escalaMinima = 0.25;
 constexpr double escalaMaxima = 8.0;
+constexpr int controlesEnfocables = 11; // the logo, two switches, four knobs, four character names
 
 std::optional<double> numero (const std::string& texto)
 {
@@ -118,6 +119,29 @@ const std::vector<Opcion>& tabla()
               if (!s)
                   return "--time takes seconds, got " + v;
               o.segundos = *s;
+              return {};
+          } },
+        { "--focus", "N", false,
+          "the keyboard's focus ring on the Nth control in Tab's order,\n1 (the logo) to " +
+              std::to_string (controlesEnfocables) + " (salida)",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto n = numero (v);
+              if (!n || *n != std::floor (*n) || *n < 1 || *n > controlesEnfocables)
+                  return "--focus takes a control's number from 1 to " + std::to_string (controlesEnfocables) +
+                         ", got " + v;
+              o.foco = (int) *n;
+              return {};
+          } },
+        { "--type", "ID[=TEXT]", false,
+          "the field for typing a knob's value open, with TEXT in it\n(default: its value)",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              const auto igual = v.find ('=');
+              o.escribiendo = v.substr (0, igual);
+              o.escrito = igual == std::string::npos ? "" : v.substr (igual + 1);
+              if (o.escribiendo.empty())
+                  return "--type takes a knob's parameter ID, got " + v;
               return {};
           } },
         { "-h, --help", "", false, "this text",

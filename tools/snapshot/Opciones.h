@@ -18,7 +18,10 @@ struct Opciones
     float picoEntrada = 0.0f;                           // the processor's held peaks, linear
     float picoSalida = 0.0f;
     float compensacionDb = 0.0f;
-    double segundos = 0.0; // the backdrop's clock
+    double segundos = 0.0;   // the backdrop's clock
+    int foco = 0;            // the control in reading order (from 1) with the keyboard's ring; 0: none
+    std::string escribiendo; // the knob (a parameter ID) whose field for typing a value is open
+    std::string escrito;     // what is typed in it; empty: its value's text
     bool ayuda = false;
 };
 
