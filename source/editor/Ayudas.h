@@ -19,8 +19,7 @@ inline constexpr const char* caracteres[] = {
 };
 static_assert (std::size (caracteres) == (size_t) numCaracteres, "one help text for each character");
 
-inline constexpr const char* medidores =
-    "Picos de entrada y salida, en dBFS. En rojo, la salida llega a 0 dBFS.";
+inline constexpr const char* medidores = "Picos de entrada y salida, en dBFS. En rojo, la salida llega a 0 dBFS.";
 inline constexpr const char* compensacion =
     "Ganancia que aplica ahora la compensación de volumen; OFF si está apagada.";
 inline constexpr const char* curva =
