@@ -258,3 +258,59 @@ TEST_F (InteraccionTest, TheFieldOpensFromTheReadOutAndFromTheKnobsMenu)
     EXPECT_EQ (textos, (std::vector<juce::String> { juce::String::fromUTF8 ("Escribir valor…"), "Valor inicial" }));
 }
 } // namespace
+
+namespace
+{
+// A host that offers its own entries for a parameter, as a VST3 host does through
+// IComponentHandler3 and the framework hands on to the editor.
+struct ContextoAnfitrion : juce::AudioProcessorEditorHostContext
+{
+    struct Menu : juce::HostProvidedContextMenu
+    {
+        Menu (const ContextoAnfitrion& c, const juce::AudioProcessorParameter* p)
+            : contexto (c)
+            , parametro (p)
+        {
+        }
+        juce::PopupMenu getEquivalentPopupMenu() const override
+        {
+            // Its entries outlive it, as the framework's VST3 entries do (they hold the host's target).
+            juce::PopupMenu m;
+            m.addItem (juce::String::fromUTF8 ("Mostrar automatización"),
+                       [c = &contexto, p = parametro] { c->elegidas.push_back (p); });
+            return m;
+        }
+        void showNativeMenu (juce::Point<int>) const override {}
+        const ContextoAnfitrion& contexto;
+        const juce::AudioProcessorParameter* parametro;
+    };
+    std::unique_ptr<juce::HostProvidedContextMenu>
+    getContextMenuForParameter (const juce::AudioProcessorParameter* p) const override
+    {
+        return std::make_unique<Menu> (*this, p);
+    }
+    mutable std::vector<const juce::AudioProcessorParameter*> elegidas;
+};
+
+TEST_F (InteraccionTest, TheKnobsMenuCarriesTheHostsEntriesForItsParameter)
+{
+    ContextoAnfitrion anfitrion;
+    editor->setHostContext (&anfitrion);
+    auto& salida = SondaEditor::salida (*editor);
+    const auto menu = editor->menuMando (salida);
+    std::vector<juce::String> textos;
+    for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+    {
+        textos.push_back (i.getItem().text);
+        if (i.getItem().action)
+            i.getItem().action(); // as choosing it does
+    }
+    EXPECT_EQ (textos, (std::vector<juce::String> { "SALIDA", juce::String::fromUTF8 ("Escribir valor…"),
+                                                    "Valor inicial", juce::String::fromUTF8 ("ANFITRIÓN"),
+                                                    juce::String::fromUTF8 ("Mostrar automatización") }));
+    // The host's entry acts on the knob's own parameter.
+    ASSERT_EQ (anfitrion.elegidas.size(), 1u);
+    EXPECT_EQ (anfitrion.elegidas[0], procesador.parametros.getParameter (id::salida));
+    editor->setHostContext (nullptr);
+}
+} // namespace
