@@ -222,9 +222,7 @@ public:
     }
     sb::tresult PLUGIN_API unregisterEventHandler (sb::Linux::IEventHandler* manejador) override
     {
-        manejadores.erase (std::remove_if (manejadores.begin(), manejadores.end(),
-                                           [manejador] (const Manejador& m) { return m.manejador == manejador; }),
-                           manejadores.end());
+        quitar (manejadores, manejador);
         return sb::kResultTrue;
     }
     sb::tresult PLUGIN_API registerTimer (sb::Linux::ITimerHandler* manejador, sb::Linux::TimerInterval ms) override
@@ -236,9 +234,7 @@ public:
     }
     sb::tresult PLUGIN_API unregisterTimer (sb::Linux::ITimerHandler* manejador) override
     {
-        temporizadores.erase (std::remove_if (temporizadores.begin(), temporizadores.end(),
-                                              [manejador] (const Temporizador& t) { return t.manejador == manejador; }),
-                              temporizadores.end());
+        quitar (temporizadores, manejador);
         return sb::kResultTrue;
     }
 
@@ -284,6 +280,15 @@ private:
         std::chrono::milliseconds periodo;
         Reloj::time_point siguiente;
     };
+
+    // Every entry of a handler's out of its list.
+    template <typename Lista, typename Manejado>
+    static void quitar (Lista& lista, const Manejado* manejador)
+    {
+        lista.erase (std::remove_if (lista.begin(), lista.end(),
+                                     [manejador] (const auto& e) { return e.manejador == manejador; }),
+                     lista.end());
+    }
 
     bool registrado (const Manejador& m) const
     {

@@ -626,17 +626,22 @@ void Ventana::arrastrar (int x, int y, int dx, int dy)
     soltar();
 }
 
+void Ventana::clic (unsigned int boton, std::chrono::milliseconds pausa)
+{
+    XTestFakeButtonEvent (pantalla, boton, True, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (pausa);
+    XTestFakeButtonEvent (pantalla, boton, False, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (pausa);
+}
+
 void Ventana::clicEnPantalla (int x, int y, std::chrono::milliseconds reposo)
 {
     XTestFakeMotionEvent (pantalla, -1, x, y, CurrentTime);
     XSync (pantalla, False);
     ocioDurante (reposo);
-    XTestFakeButtonEvent (pantalla, 1, True, CurrentTime);
-    XSync (pantalla, False);
-    ocioDurante (std::chrono::milliseconds (60));
-    XTestFakeButtonEvent (pantalla, 1, False, CurrentTime);
-    XSync (pantalla, False);
-    ocioDurante (std::chrono::milliseconds (60));
+    clic (1, std::chrono::milliseconds (60));
     raton (-xPadre, -yPadre); // away from the window, to the screen's corner
 }
 
@@ -644,12 +649,7 @@ void Ventana::clicDerecho (int x, int y)
 {
     raton (x, y);
     ocioDurante (std::chrono::milliseconds (30));
-    XTestFakeButtonEvent (pantalla, 3, True, CurrentTime);
-    XSync (pantalla, False);
-    ocioDurante (std::chrono::milliseconds (30));
-    XTestFakeButtonEvent (pantalla, 3, False, CurrentTime);
-    XSync (pantalla, False);
-    ocioDurante (std::chrono::milliseconds (30));
+    clic (3, std::chrono::milliseconds (30));
 }
 
 int Ventana::pasosDeRelojPosibles() const

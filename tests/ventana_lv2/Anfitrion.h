@@ -276,6 +276,8 @@ private:
     static int redimensionar (LV2UI_Feature_Handle, int, int);
     static void tocar (LV2UI_Feature_Handle, std::uint32_t, bool);
     void raton (int x, int y);
+    // A button pressed and released where the pointer is, with idle calls after each.
+    void clic (unsigned int boton, std::chrono::milliseconds pausa);
     void tamanoDelPadre (int ancho, int alto);
     bool padreFijo() const { return contenedor != Contenedor::sigueALaVentana; }
 

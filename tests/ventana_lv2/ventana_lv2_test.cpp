@@ -424,27 +424,24 @@ std::string describir (const std::pair<int, int>& tamano)
 // window's own picture has none (its dark screens lie inside cards).
 ::testing::AssertionResult sinMargenNegro (const Imagen& imagen)
 {
-    const auto negro = [&] (int x, int y)
+    // A line of `largo` pixels, the i-th at punto (i), all near black.
+    const auto negra = [&] (int largo, auto punto)
     {
-        const auto* p = imagen.pixel (x, y);
-        return std::max ({ p[0], p[1], p[2] }) <= 8;
+        for (int i = 0; i < largo; ++i)
+        {
+            const auto [x, y] = punto (i);
+            const auto* p = imagen.pixel (x, y);
+            if (std::max ({ p[0], p[1], p[2] }) > 8)
+                return false;
+        }
+        return true;
     };
     for (int y = 0; y < imagen.alto; ++y)
-    {
-        int n = 0;
-        for (int x = 0; x < imagen.ancho; ++x)
-            n += negro (x, y) ? 1 : 0;
-        if (n == imagen.ancho)
+        if (negra (imagen.ancho, [y] (int i) { return std::make_pair (i, y); }))
             return ::testing::AssertionFailure() << "row " << y << " is black";
-    }
     for (int x = 0; x < imagen.ancho; ++x)
-    {
-        int n = 0;
-        for (int y = 0; y < imagen.alto; ++y)
-            n += negro (x, y) ? 1 : 0;
-        if (n == imagen.alto)
+        if (negra (imagen.alto, [x] (int i) { return std::make_pair (x, i); }))
             return ::testing::AssertionFailure() << "column " << x << " is black";
-    }
     return ::testing::AssertionSuccess();
 }
 
