@@ -47,8 +47,10 @@ standalone)
         kill -0 "$pid" || fallo "the program ended"
         ventana="$(xdotool search --onlyvisible --name '^Fervox 808$' 2>/dev/null | tail -1 || true)"
         [ -n "$ventana" ] && import -window "$ventana" "$captura" 2>/dev/null || continue
-        # Above the window's content: the title bar and the notice that the input is muted.
-        if "$aqui/comparar_ventana.py" "$captura" "$referencia" "${otras[@]}" --margen 4,$((60 * escala)) \
+        # Around the window's content: the frame, which a resizable window has a scale's
+        # worth of on each side, and above it the title bar and the notice that the
+        # input is muted.
+        if "$aqui/comparar_ventana.py" "$captura" "$referencia" "${otras[@]}" --margen $((4 * escala)),$((60 * escala)) \
             >"$capturas/comparacion.txt" 2>&1; then
             echo "$(cat "$capturas/comparacion.txt") (painted after $intento s)"
             exit 0
