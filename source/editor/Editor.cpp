@@ -451,11 +451,24 @@ void Editor::moverFoco (bool adelante)
 
 bool Editor::keyPressed (const juce::KeyPress& tecla)
 {
-    // Keys the focused control did not take come here; only Tab means anything.
-    if (!tecla.isKeyCode (juce::KeyPress::tabKey) || tecla.getModifiers().isCommandDown() ||
-        tecla.getModifiers().isAltDown())
+    // Keys the focused control did not take come here: Tab, and undo and redo
+    // (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y; Cmd on macOS). With nothing to undo or
+    // redo the key is left to the host.
+    const auto teclas = tecla.getModifiers();
+    if (teclas.isAltDown())
         return false;
-    moverFoco (!tecla.getModifiers().isShiftDown());
+    if (teclas.isCommandDown())
+    {
+        const auto letra = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) tecla.getKeyCode());
+        if (letra == 'Z')
+            return teclas.isShiftDown() ? historial.rehacer() : historial.deshacer();
+        if (letra == 'Y' && !teclas.isShiftDown())
+            return historial.rehacer();
+        return false;
+    }
+    if (!tecla.isKeyCode (juce::KeyPress::tabKey))
+        return false;
+    moverFoco (!teclas.isShiftDown());
     return true;
 }
 

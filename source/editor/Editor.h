@@ -4,6 +4,7 @@
 #include "CapaEstatica.h"
 #include "Controles.h"
 #include "EstiloFervox.h"
+#include "Historial.h"
 #include "Lecturas.h"
 #include "Perilla.h"
 #include "Primitivas.h"
@@ -70,6 +71,7 @@ public:
     // Moves the keyboard's focus to the next control, or the one before.
     void moverFoco (bool adelante);
     bool tecladoEnUso() const { return conTeclado; }
+    fervox::Historial& historialDeCambios() { return historial; }
 
     // The zoom the window is drawn at (its width over the canvas's), and a new
     // one, which sizes the window. A zoom the user gives, from the menu or by
@@ -197,7 +199,8 @@ private:
     int contadorTicks = 0;
 
     Procesador& procesador;
-    EstiloFervox estilo; // before every control: it must outlive them
+    fervox::Historial historial { procesador }; // the window's steps, for Ctrl+Z and Ctrl+Shift+Z
+    EstiloFervox estilo;                        // before every control: it must outlive them
 
     // Holds every control on the canvas's coordinates and carries the zoom, so that
     // all inside it is laid out, hit and painted at 900 x 480 whatever the size.
