@@ -6,7 +6,6 @@
 #include "Vocabulario.h"
 #include "Zoom.h"
 #include "processor/Parametros.h"
-#include "processor/TextoParametro.h"
 
 #include <BinaryData.h>
 
@@ -64,13 +63,6 @@ void presentar (juce::Component& c, juce::SettableTooltipClient& t, const juce::
     c.setHelpText (ayuda);
     t.setTooltip (ayuda);
 }
-
-// The focus ring: a dark band with a yellow line inside it, seen on the yellow
-// backdrop and on the dark screens alike, 5 px clear of its control.
-constexpr float holguraFoco = 5.0f;
-constexpr float bandaFoco = 6.0f;
-constexpr float lineaFoco = 2.5f;
-const juce::Colour colorBandaFoco = col::tinta.withAlpha ((juce::uint8) 0xB0);
 
 void suavizar (float& medidor, float objetivo)
 {
@@ -175,13 +167,6 @@ double muescaDe (Unidad unidad)
 {
     return unidad == Unidad::decibelios ? 0.5 : 1.0;
 }
-
-// A knob menu's items.
-enum ItemMando
-{
-    itemEscribir = 1,
-    itemInicial
-};
 } // namespace
 
 void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
@@ -195,13 +180,7 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
     {
         const auto punto = enLienzo (e.getEventRelativeTo (this).position);
         mostrarMenu (menuMando (m), juce::Rectangle<float> (punto, punto),
-                     [&m] (Editor& editor, int id)
-                     {
-                         if (id == itemEscribir)
-                             editor.escribirValor (m);
-                         else if (id == itemInicial)
-                             editor.escribirComoGesto (m.fila->id, m.fila->defecto);
-                     });
+                     [&m] (Editor& editor, int id) { editor.elegirEnMando (m, id); });
     };
     s.alClicLectura = [this, &m] { escribirValor (m); };
     s.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -227,46 +206,6 @@ juce::Rectangle<float> Editor::zonaLectura (const Mando& m) const
         return geometria::cajaValorHeroe (centro).getUnion (geometria::cajaUnidadHeroe (centro));
     }
     return &m == &mandoCaracter ? lecturaCaracterZona : &m == &mandoMezcla ? lecturaMezclaZona : lecturaSalidaZona;
-}
-
-juce::PopupMenu Editor::menuMando (Mando& m)
-{
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&estilo);
-    menu.addSectionHeader (texto (m.fila->rotulo));
-    menu.addItem (itemEscribir, texto ("Escribir valor…"));
-    menu.addItem (itemInicial, texto ("Valor inicial"));
-    // The host's entries carry their own actions.
-    if (auto* contexto = getHostContext())
-    {
-        if (auto delAnfitrion = contexto->getContextMenuForParameter (procesador.parametros.getParameter (m.fila->id)))
-        {
-            const auto entradas = delAnfitrion->getEquivalentPopupMenu();
-            if (entradas.getNumItems() > 0)
-            {
-                menu.addSectionHeader (texto ("ANFITRIÓN"));
-                for (juce::PopupMenu::MenuItemIterator i (entradas); i.next();)
-                    menu.addItem (i.getItem());
-            }
-        }
-    }
-    return menu;
-}
-
-void Editor::escribirValor (Mando& m)
-{
-    // A field a little larger than the text it replaces, kept on the canvas.
-    constexpr float anchoMinimo = 120.0f, altoMinimo = 26.0f;
-    const auto lectura = zonaLectura (m);
-    const auto zona = lectura
-                          .withSizeKeepingCentre (std::max (lectura.getWidth(), anchoMinimo),
-                                                  std::max (lectura.getHeight(), altoMinimo))
-                          .constrainedWithin (lienzo);
-    const auto& fila = *m.fila;
-    campo.abrir (
-        zona.toNearestInt(), textoParametro::escribir (fila, valorParametro (fila.id)),
-        [&fila] (const juce::String& t) { return textoParametro::leer (fila, t); },
-        [this, &fila] (float v) { escribirComoGesto (fila.id, v); });
 }
 
 void Editor::resized()
@@ -305,38 +244,6 @@ juce::Rectangle<float> Editor::celdaCaracter (int indice)
     return { pantallaCurva.getX() + (float) indice * (ancho + separacionCeldas), yCeldas, ancho, altoCeldas };
 }
 
-namespace
-{
-// The menu's items: each parameter of choices in its own range of IDs, the
-// choice's index after it (an ID is never 0).
-constexpr int idsPorParametro = 100;
-const DescripcionParametro* const parametrosDelMenu[] = { &param::calidad, &param::exportacion };
-} // namespace
-
-juce::PopupMenu Editor::menuCalidad()
-{
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&estilo);
-    for (int p = 0; p < (int) std::size (parametrosDelMenu); ++p)
-    {
-        const auto& fila = *parametrosDelMenu[p];
-        const float actual = valorParametro (fila.id);
-        menu.addSectionHeader (texto (fila.rotulo));
-        for (int k = 0; k < fila.numElecciones; ++k)
-            menu.addItem ((p + 1) * idsPorParametro + k, texto (fila.elecciones[k].nombre), true,
-                          fila.elecciones[k].valor == actual);
-    }
-    return menu;
-}
-
-void Editor::elegirCalidad (int idItem)
-{
-    const int p = idItem / idsPorParametro - 1, k = idItem % idsPorParametro;
-    if (p < 0 || p >= (int) std::size (parametrosDelMenu) || k >= parametrosDelMenu[p]->numElecciones)
-        return; // dismissed (0), or no item of ours
-    escribirComoGesto (parametrosDelMenu[p]->id, parametrosDelMenu[p]->elecciones[k].valor);
-}
-
 void Editor::escribirComoGesto (const char* id, float valor)
 {
     if (auto* parametro = procesador.parametros.getParameter (id))
@@ -345,49 +252,6 @@ void Editor::escribirComoGesto (const char* id, float valor)
         parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
         parametro->endChangeGesture();
     }
-}
-
-namespace
-{
-// The zoom menu's items: the percentage itself is the ID.
-bool esZoomDelMenu (int id)
-{
-    return std::find (std::begin (zoom::porcentajes), std::end (zoom::porcentajes), id) != std::end (zoom::porcentajes);
-}
-} // namespace
-
-juce::PopupMenu Editor::menuZoom()
-{
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&estilo);
-    menu.addSectionHeader (texto ("TAMAÑO DE LA VENTANA"));
-    const int actual = juce::roundToInt (zoom() * 100.0f);
-    for (int porcentaje : zoom::porcentajes)
-        menu.addItem (porcentaje, juce::String (porcentaje) + " %", true, porcentaje == actual);
-    return menu;
-}
-
-void Editor::elegirZoom (int idItem)
-{
-    if (!esZoomDelMenu (idItem))
-        return; // dismissed (0), or no item of ours
-    const float z = (float) idItem / 100.0f;
-    ponerZoom (z);
-    preferencias::guardarZoom (z);
-    zoomDelUsuario = 0.0f; // written already
-}
-
-void Editor::mostrarMenu (juce::PopupMenu menu, juce::Rectangle<float> zonaEnLienzo,
-                          std::function<void (Editor&, int)> elegir)
-{
-    // The editor may be gone when the menu ends: the callback checks.
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (
-                            lienzoZoom.localAreaToGlobal (zonaEnLienzo.toNearestInt())),
-                        [seguro = juce::Component::SafePointer<Editor> (this), elegir = std::move (elegir)] (int id)
-                        {
-                            if (seguro != nullptr)
-                                elegir (*seguro, id);
-                        });
 }
 
 void Editor::mouseUp (const juce::MouseEvent& e)
@@ -425,160 +289,12 @@ void Editor::marcarCaracter()
             botonesCaracter[(size_t) i].setToggleState (i == enUso, juce::dontSendNotification);
 }
 
-std::vector<juce::Component*> Editor::controlesEnOrden()
-{
-    // The header from the left, then the cards from the left: the character's knob
-    // and its names, the drive, mix and output.
-    std::vector<juce::Component*> orden { &enlaceLogo, &botonCompensar, &botonTecho, &mandoCaracter.slider };
-    for (auto& b : botonesCaracter)
-        orden.push_back (&b);
-    for (auto* m : { &mandoDrive, &mandoMezcla, &mandoSalida })
-        orden.push_back (&m->slider);
-    return orden;
-}
-
-void Editor::moverFoco (bool adelante)
-{
-    const auto orden = controlesEnOrden();
-    const auto donde = std::find (orden.begin(), orden.end(), juce::Component::getCurrentlyFocusedComponent());
-    const int n = (int) orden.size();
-    // From outside the controls, the first or the last; past either end, round again.
-    const int actual = donde == orden.end() ? (adelante ? -1 : n) : (int) (donde - orden.begin());
-    conTeclado = true;
-    orden[(size_t) ((actual + (adelante ? 1 : -1) + n) % n)]->grabKeyboardFocus();
-    repaint();
-}
-
-bool Editor::keyPressed (const juce::KeyPress& tecla)
-{
-    // Keys the focused control did not take come here: Tab, and undo and redo
-    // (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y; Cmd on macOS). With nothing to undo or
-    // redo the key is left to the host.
-    const auto teclas = tecla.getModifiers();
-    if (teclas.isAltDown())
-        return false;
-    if (teclas.isCommandDown())
-    {
-        const auto letra = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) tecla.getKeyCode());
-        if (letra == 'Z')
-            return teclas.isShiftDown() ? historial.rehacer() : historial.deshacer();
-        if (letra == 'Y' && !teclas.isShiftDown())
-            return historial.rehacer();
-        return false;
-    }
-    if (!tecla.isKeyCode (juce::KeyPress::tabKey))
-        return false;
-    moverFoco (!teclas.isShiftDown());
-    return true;
-}
-
-void Editor::dejarTeclado (const juce::Component* donde)
-{
-    if (donde == &campo || campo.isParentOf (donde))
-        return; // placing the caret in the field
-    focoMostrado = nullptr;
-    if (conTeclado)
-    {
-        conTeclado = false;
-        repaint();
-    }
-    // A control keeps no focus the user cannot see: the window takes it back.
-    const auto orden = controlesEnOrden();
-    if (std::find (orden.begin(), orden.end(), juce::Component::getCurrentlyFocusedComponent()) != orden.end())
-        grabKeyboardFocus();
-}
-
-juce::Rectangle<float> Editor::zonaDeFoco (const juce::Component& c) const
-{
-    for (int i = 0; i < numCaracteres; ++i)
-        if (&c == &botonesCaracter[(size_t) i])
-            return celdaCaracter (i);
-    if (&c == &mandoDrive.slider)
-    {
-        const auto heroe = geometria::medirHeroe (mandoDriveZona.toFloat());
-        return juce::Rectangle<float> (2.0f * heroe.R, 2.0f * heroe.R).withCentre (heroe.centro);
-    }
-    return c.getBounds().toFloat();
-}
-
-void Editor::mostrarFoco (juce::Component& c)
-{
-    conTeclado = true;
-    focoMostrado = &c;
-    repaint();
-}
-
 Editor::Mando* Editor::mandoDe (const juce::String& id)
 {
     for (auto* m : { &mandoDrive, &mandoCaracter, &mandoMezcla, &mandoSalida })
         if (id == m->fila->id)
             return m;
     return nullptr;
-}
-
-void Editor::paintOverChildren (juce::Graphics& g)
-{
-    if (!conTeclado)
-        return;
-    const auto orden = controlesEnOrden();
-    auto* foco = focoMostrado != nullptr ? focoMostrado : juce::Component::getCurrentlyFocusedComponent();
-    if (std::find (orden.begin(), orden.end(), foco) == orden.end())
-        return;
-    g.addTransform (lienzoZoom.getTransform());
-    const bool redondo = dynamic_cast<juce::Slider*> (foco) != nullptr;
-    const auto zona = zonaDeFoco (*foco).expanded (holguraFoco + bandaFoco / 2.0f);
-    const float esquina = redondo ? zona.getHeight() / 2.0f : std::min (zona.getHeight() / 2.0f, radio::pantalla);
-    g.setColour (colorBandaFoco);
-    g.drawRoundedRectangle (zona, esquina, bandaFoco);
-    g.setColour (col::amarillo);
-    g.drawRoundedRectangle (zona, esquina, lineaFoco);
-}
-
-juce::Rectangle<float> Editor::zonaDeAyuda (juce::Point<float> p) const
-{
-    // A knob with the value it writes; a switch; a character's name; the screens.
-    for (const auto* m : { &mandoDrive, &mandoCaracter, &mandoMezcla, &mandoSalida })
-    {
-        const auto mando = m->slider.getBounds().toFloat();
-        const auto lectura = zonaLectura (*m);
-        if (mando.contains (p) || lectura.contains (p))
-            return mando.getUnion (lectura);
-    }
-    for (const auto* b : { &botonCompensar, &botonTecho })
-        if (b->getBounds().toFloat().contains (p))
-            return b->getBounds().toFloat();
-    for (int i = 0; i < numCaracteres; ++i)
-        if (celdaCaracter (i).contains (p))
-            return celdaCaracter (i);
-    for (const auto& zona : { pantallaMedidor, pantallaCurva, insigniaZona, enlaceLogo.getBounds().toFloat() })
-        if (zona.contains (p))
-            return zona;
-    return {};
-}
-
-juce::String Editor::getTooltip()
-{
-    return ayudaEn (enLienzo (getMouseXYRelative().toFloat()));
-}
-
-juce::String Editor::ayudaEn (juce::Point<float> p)
-{
-    // A value written beside its knob speaks as the knob does.
-    for (auto* m : { &mandoCaracter, &mandoMezcla, &mandoSalida })
-        if (zonaLectura (*m).contains (p))
-            return m->slider.getTooltip();
-    for (int i = 0; i < numCaracteres; ++i)
-        if (celdaCaracter (i).contains (p))
-            return texto (ayudas::caracteres[i]);
-    if (zonaCompensacion().contains (p))
-        return texto (ayudas::compensacion);
-    if (pantallaMedidor.contains (p))
-        return texto (ayudas::medidores);
-    if (pantallaCurva.contains (p))
-        return texto (ayudas::curva);
-    if (insigniaZona.contains (p))
-        return texto (ayudas::insignia);
-    return {};
 }
 
 void Editor::timerCallback()

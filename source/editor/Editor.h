@@ -85,6 +85,7 @@ public:
     // A knob's menu: type a value, back to the initial value, and the host's own
     // entries for its parameter where the host offers them.
     juce::PopupMenu menuMando (Mando&);
+    void elegirEnMando (Mando&, int idItem);
     // Where a knob's value is written, on the canvas.
     juce::Rectangle<float> zonaLectura (const Mando&) const;
     // Opens the field for typing a knob's value over its read-out.
