@@ -2,7 +2,7 @@
 
 #include "Zoom.h"
 
-#include <filesystem>
+#include "processor/Archivos.h"
 
 namespace fervox::preferencias
 {
@@ -52,13 +52,7 @@ std::optional<float> zoomGuardado()
 {
     const auto f = archivo();
     // A regular file only: a pipe or a device put there would hold the window up.
-    std::error_code error;
-#if JUCE_WINDOWS
-    const std::filesystem::path ruta (f.getFullPathName().toWideCharPointer());
-#else
-    const std::filesystem::path ruta (f.getFullPathName().toStdString());
-#endif
-    if (!std::filesystem::is_regular_file (ruta, error) || f.getSize() > tamanoMaximo)
+    if (!esArchivoNormal (f) || f.getSize() > tamanoMaximo)
         return std::nullopt;
     juce::FileInputStream entrada (f);
     if (!entrada.openedOk())
