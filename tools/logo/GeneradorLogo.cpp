@@ -16,9 +16,9 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -121,32 +121,77 @@ juce::Image dibujarIcono (int lado)
     return imagen;
 }
 
-int uso()
+constexpr const char* textoUso = "usage: fervox-logo <output.png>                 the logo, 847 x 288\n"
+                                 "       fervox-logo --icon <pixels> <output.png>  the icon, 16 to 1024 px square\n"
+                                 "       fervox-logo --help\n";
+
+int errorDeUso (const std::string& motivo)
 {
-    std::cerr << "usage: fervox-logo <output.png>\n"
-                 "       fervox-logo --icon <pixels> <output.png>\n";
+    std::cerr << "fervox-logo: " << motivo << "\n" << textoUso;
     return 2;
+}
+
+// A whole number of pixels and nothing after it, or 0.
+int leerLado (const std::string& texto)
+{
+    size_t leidos = 0;
+    try
+    {
+        const int lado = std::stoi (texto, &leidos);
+        return leidos == texto.size() ? lado : 0;
+    }
+    catch (const std::exception&)
+    {
+        return 0;
+    }
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    int lado = 0; // 0: the logo
-    if (argc == 4 && std::string (argv[1]) == "--icon")
+    const std::vector<std::string> args (argv + 1, argv + argc);
+    for (const auto& a : args)
+        if (a == "-h" || a == "--help")
+        {
+            std::cout << textoUso;
+            return 0;
+        }
+
+    enum class Que
     {
-        lado = std::atoi (argv[2]);
-        if (lado < 16 || lado > 1024)
-            return uso();
+        logo,
+        icono
+    } que = Que::logo;
+    int lado = 0;
+    std::vector<std::string> archivos;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        if (args[i] == "--icon")
+        {
+            if (i + 1 == args.size())
+                return errorDeUso ("--icon needs a size in pixels");
+            lado = leerLado (args[++i]);
+            if (lado < 16 || lado > 1024)
+                return errorDeUso ("the icon's size is 16 to 1024 pixels, not '" + args[i] + "'");
+            que = Que::icono;
+        }
+        else if (args[i].rfind ("-", 0) == 0)
+            return errorDeUso ("unknown option '" + args[i] + "'");
+        else
+            archivos.push_back (args[i]);
     }
-    else if (argc != 2)
-        return uso();
+    if (archivos.size() != 1 || (que == Que::icono && args.size() != 3))
+        return errorDeUso (archivos.empty() ? "no output file" : "one output file, one picture");
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File destino = juce::File::getCurrentWorkingDirectory().getChildFile (argv[argc - 1]);
+    const juce::File destino = juce::File::getCurrentWorkingDirectory().getChildFile (archivos.front());
     destino.deleteFile();
     juce::FileOutputStream salida (destino);
-    const auto imagen = lado > 0 ? dibujarIcono (lado) : dibujarTinta (logo);
-    if (salida.failedToOpen() || !juce::PNGImageFormat().writeImageToStream (imagen, salida))
+    bool escrito = !salida.failedToOpen();
+    if (escrito)
+        escrito = juce::PNGImageFormat().writeImageToStream (
+            que == Que::icono ? dibujarIcono (lado) : dibujarTinta (logo), salida);
+    if (!escrito)
     {
         std::cerr << "could not write " << destino.getFullPathName() << "\n";
         return 1;
