@@ -25,7 +25,7 @@ construir=(
 pruebas=(
     libgtest-dev libbenchmark-dev liblilv-dev libexpat1-dev libxtst-dev lame sox sndfile-programs
     xvfb xauth xdotool imagemagick x11-utils
-    lilv-utils sordi lv2file lv2proc jalv jackd2 python3-numpy ardour
+    lilv-utils sordi lv2file lv2proc jalv jackd2 python3-jack-client python3-numpy ardour
 )
 
 paquetes=("${construir[@]}")
