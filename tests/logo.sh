@@ -8,6 +8,7 @@ set -euo pipefail
 
 programa="$(realpath "$1")"
 carpeta="$2"
+iconos="$(cd "$(dirname "$0")" && pwd)/windows/iconos.py"
 export DISPLAY=
 
 fallo() {
@@ -31,9 +32,12 @@ casos=(
     "2||--icon 2000 icono.png"
     "2||--icon 48x icono.png"
     "2||--icon 48 icono.png otro.png"
+    "2||--ico"
+    "2||--ico --icon 48 icono.png"
     "2||uno.png otro.png"
     "0|logo.png|logo.png"
     "0|icono.png|--icon 48 icono.png"
+    "0|icono.ico|--ico icono.ico"
 )
 for caso in "${casos[@]}"; do
     IFS='|' read -r codigo esperados linea <<<"$caso"
@@ -56,5 +60,6 @@ for caso in "${casos[@]}"; do
     case "$esperados" in
         logo.png) test "$(identify -format '%w %h' "$carpeta/aqui/logo.png")" = "847 288" ;;
         icono.png) test "$(identify -format '%w %h' "$carpeta/aqui/icono.png")" = "48 48" ;;
+        icono.ico) test "$(python3 "$iconos" "$carpeta/aqui/icono.ico")" = "16 24 32 48 64 128 256" ;;
     esac
 done

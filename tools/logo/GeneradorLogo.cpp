@@ -1,13 +1,15 @@
 // Draws the plug-in's logo, resources/fervox808.png: the wordmark "FERVOX" over an
 // ink bar with "808" cut out of it, in ink on transparency, 847 x 288 RGBA. With
 // --icon it draws the program's square icon instead: the same ink, an "F" over the
-// bar, on a tile of the window's yellow, at any size.
+// bar, on a tile of the window's yellow, at any size. With --ico it writes that icon
+// as a Windows .ico holding one PNG per size Windows asks for.
 //
 //   fervox-logo <output.png>
 //   fervox-logo --icon <pixels> <output.png>
+//   fervox-logo --ico <output.ico>
 //
 // The logo PNG is committed; run this again only to change the artwork. The icons
-// are drawn by the build, at the sizes the package installs.
+// are drawn by the build, at the sizes the package and the Windows programs carry.
 
 #include "editor/CompatJuce.h"
 #include "editor/Vocabulario.h"
@@ -16,6 +18,8 @@
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -121,8 +125,40 @@ juce::Image dibujarIcono (int lado)
     return imagen;
 }
 
+// The sizes of a Windows icon: the shell, the taskbar and the title bar at every
+// display scale pick among these.
+constexpr std::array<int, 7> ladosIco { 16, 24, 32, 48, 64, 128, 256 };
+
+// An .ico file: its header, one 16-byte entry per picture, then the pictures,
+// here each a PNG (which Windows reads in an icon since Vista). Little-endian.
+bool escribirIco (juce::OutputStream& salida)
+{
+    std::vector<juce::MemoryBlock> pngs;
+    for (const int lado : ladosIco)
+    {
+        juce::MemoryOutputStream png;
+        if (!juce::PNGImageFormat().writeImageToStream (dibujarIcono (lado), png))
+            return false;
+        pngs.push_back (png.getMemoryBlock());
+    }
+    bool bien = salida.writeShort (0) && salida.writeShort (1) && salida.writeShort ((short) pngs.size());
+    auto desplazamiento = (uint32_t) (6 + 16 * pngs.size());
+    for (size_t i = 0; i < pngs.size(); ++i)
+    {
+        const auto lado = (char) (ladosIco[i] % 256); // 0 stands for 256
+        bien = bien && salida.writeByte (lado) && salida.writeByte (lado) && salida.writeByte (0) &&
+               salida.writeByte (0) && salida.writeShort (1) && salida.writeShort (32) &&
+               salida.writeInt ((int) pngs[i].getSize()) && salida.writeInt ((int) desplazamiento);
+        desplazamiento += (uint32_t) pngs[i].getSize();
+    }
+    for (const auto& png : pngs)
+        bien = bien && salida.write (png.getData(), png.getSize());
+    return bien;
+}
+
 constexpr const char* textoUso = "usage: fervox-logo <output.png>                 the logo, 847 x 288\n"
                                  "       fervox-logo --icon <pixels> <output.png>  the icon, 16 to 1024 px square\n"
+                                 "       fervox-logo --ico <output.ico>           the icon for Windows, 16 to 256 px\n"
                                  "       fervox-logo --help\n";
 
 int errorDeUso (const std::string& motivo)
@@ -160,7 +196,8 @@ int main (int argc, char** argv)
     enum class Que
     {
         logo,
-        icono
+        icono,
+        ico
     } que = Que::logo;
     int lado = 0;
     std::vector<std::string> archivos;
@@ -175,12 +212,14 @@ int main (int argc, char** argv)
                 return errorDeUso ("the icon's size is 16 to 1024 pixels, not '" + args[i] + "'");
             que = Que::icono;
         }
+        else if (args[i] == "--ico")
+            que = Que::ico;
         else if (args[i].rfind ("-", 0) == 0)
             return errorDeUso ("unknown option '" + args[i] + "'");
         else
             archivos.push_back (args[i]);
     }
-    if (archivos.size() != 1 || (que == Que::icono && args.size() != 3))
+    if (archivos.size() != 1 || (que != Que::logo && args.size() != (que == Que::icono ? 3u : 2u)))
         return errorDeUso (archivos.empty() ? "no output file" : "one output file, one picture");
 
     juce::ScopedJuceInitialiser_GUI juce;
@@ -188,7 +227,9 @@ int main (int argc, char** argv)
     destino.deleteFile();
     juce::FileOutputStream salida (destino);
     bool escrito = !salida.failedToOpen();
-    if (escrito)
+    if (escrito && que == Que::ico)
+        escrito = escribirIco (salida);
+    else if (escrito)
         escrito = juce::PNGImageFormat().writeImageToStream (
             que == Que::icono ? dibujarIcono (lado) : dibujarTinta (logo), salida);
     if (!escrito)
