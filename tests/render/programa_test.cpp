@@ -3,6 +3,7 @@
 #include "Comun.h"
 #include "EstadosHostiles.h"
 #include "Proceso.h"
+#include "processor/BibliotecaPresets.h"
 
 namespace
 {
@@ -172,6 +173,43 @@ TEST (Programa, StateFilesRoundTripWithTheProcessor)
     EXPECT_EQ (prueba::mayorDiferencia (prueba::leer (carpeta / "out.wav").senal,
                                         prueba::referencia (entrada, 44100.0, mismos)),
                0.0f);
+}
+
+// A preset is a state file: one saved in the user's folder renders and comes
+// back byte for byte, and one the renderer makes is a preset the plug-in lists.
+TEST (Programa, APresetIsAStateFileBothWays)
+{
+    Carpeta carpeta;
+    const auto presets = carpeta.dir.getChildFile ("Presets");
+
+    Procesador host;
+    banco::fijar (host, id::drive, 19.0f);
+    banco::fijar (host, id::caracter, 80.0f);
+    juce::MemoryBlock guardado;
+    host.getStateInformation (guardado);
+    ASSERT_FALSE (fervox::presets::guardar (presets, "Bajos", "Sucio", guardado, false));
+
+    auto e = ejecutar (carpeta, { "--state-in", "Presets/Bajos/Sucio.fervox", "--state-out", "copia.state" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    juce::MemoryBlock copia;
+    (carpeta / "copia.state").loadFileAsData (copia);
+    EXPECT_EQ (copia, guardado);
+
+    e = ejecutar (carpeta, { "--drive", "7", "--caracter", "clip", "--state-out", "Presets/Del renderer.fervox" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    const auto lista = fervox::presets::listar (presets);
+    ASSERT_EQ (lista.size(), 2u);
+    EXPECT_EQ (lista[0].nombre, "Del renderer");
+    const auto leido = fervox::presets::leer (lista[0].archivo);
+    ASSERT_TRUE (leido.valores.has_value());
+    EXPECT_FLOAT_EQ (leido.valores->at (id::drive), 7.0f);
+    EXPECT_FLOAT_EQ (leido.valores->at (id::caracter), 94.0f);
+    juce::MemoryBlock delRenderer, mismo;
+    lista[0].archivo.loadFileAsData (delRenderer);
+    Procesador otro;
+    otro.setStateInformation (delRenderer.getData(), (int) delRenderer.getSize());
+    otro.getStateInformation (mismo);
+    EXPECT_EQ (mismo, delRenderer); // what the plug-in saves of it is the same bytes
 }
 
 // The renderer always renders offline: the factor it runs is --exportacion,
