@@ -8,7 +8,8 @@
 #     the other way round, through both VST3 hosts and both renderers;
 #   - the standalone program's and the hosted VST3's windows against their
 #     reference pictures;
-#   - the installer: a silent install, the installed programs and VST3, and
+#   - the installer: a silent install, the installed programs (the standalone
+#     one with its icon, as its Start-menu entry shows it) and VST3, and
 #     the uninstaller.
 #
 #   scripts/probar_windows.sh [BUILD] [LINUX_BUILD]

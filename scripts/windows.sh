@@ -44,13 +44,20 @@ paso "The codec and image libraries for Windows"
 prefijo="$(./scripts/bibliotecas_windows.sh | tail -1)"
 echo "in $prefijo"
 
+# The Windows program's icon is drawn by the logo tool, which the cross build
+# cannot run: a copy built for this machine, beside the cross build, draws it.
+paso "The logo tool for this machine, in $dir/logo-nativo"
+nativo="$dir/logo-nativo"
+cmake -S . -B "$nativo" -DCMAKE_BUILD_TYPE=Release -DFERVOX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$nativo" -j"$(nproc)" --target fervox-logo
+
 paso "Cross-building in $dir"
 objetivos=(Fervox808_VST3 Fervox808_Standalone fervox-render)
 [ "$pruebas" = ON ] && objetivos+=(fervox-dsp-tests fervox-tests fervox-render-tests fervox-host-tests fervox-snapshot)
 export FERVOX_PREFIJO_WINDOWS="$prefijo"
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DJUCE_DIR="$(dirname "$(find /usr/lib -path '*/cmake/JUCE-*/JUCEConfig.cmake' -print -quit)")" \
-    -DFERVOX_BUILD_TESTS="$pruebas" >/dev/null
+    -DFERVOX_LOGO_NATIVO="$nativo/tools/fervox-logo" -DFERVOX_BUILD_TESTS="$pruebas" >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target "${objetivos[@]}"
 
 # GCC cannot realign the stack beyond 16 bytes on Windows x64: an aligned move

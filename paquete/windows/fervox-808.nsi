@@ -101,7 +101,8 @@ Section "${PRODUCTO}" Principal
 
     ; Leave no folder of ours as the current one, or it could not be removed.
     SetOutPath "$INSTDIR"
-    CreateShortcut "$SMPROGRAMS\${PRODUCTO}.lnk" "$INSTDIR\${PRODUCTO}.exe"
+    ; The entry shows the program's own icon (the first in the .exe).
+    CreateShortcut "$SMPROGRAMS\${PRODUCTO}.lnk" "$INSTDIR\${PRODUCTO}.exe" "" "$INSTDIR\${PRODUCTO}.exe" 0
 
     WriteUninstaller "$INSTDIR\${DESINSTALADOR}"
     WriteRegStr HKLM "${CLAVE}" "DisplayName" "${PRODUCTO}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, on a machine of its own (a fresh prefix):
-# a silent install puts every file, the Start-menu entry and the uninstall
-# entry in place, the installed renderer renders, the installed VST3 loads in
-# the host tests, and the silent uninstall leaves the machine as it found it,
-# another vendor's plug-in in the shared VST3 folder included.
+# a silent install puts every file, the Start-menu entry (with the program's
+# icon, which the program holds) and the uninstall entry in place, the
+# installed renderer renders, the installed VST3 loads in the host tests, and
+# the silent uninstall leaves the machine as it found it, another vendor's
+# plug-in in the shared VST3 folder included.
 #
 #   instalador.sh <Fervox-808-VERSION-windows-x64.exe> <host tests .exe>
 #
@@ -29,6 +30,7 @@ test -f "$2" || fallo "no host tests at '$2'"
 for programa in wine wineboot wineserver winepath; do
     command -v "$programa" >/dev/null || fallo "no $programa: Wine is not installed"
 done
+aqui="$(cd "$(dirname "$0")" && pwd)"
 instalador="$(realpath "$1")"
 pruebas="$(realpath "$2")"
 [[ $(basename "$instalador") =~ ^Fervox-808-(.+)-windows-x64\.exe$ ]] ||
@@ -53,6 +55,8 @@ vst3="Program Files/Common Files/VST3/Fervox 808.vst3"
 dll="$vst3/Contents/x86_64-win/Fervox 808.vst3"
 lnk="ProgramData/Microsoft/Windows/Start Menu/Programs/Fervox 808.lnk"
 desinstalador='C:\Program Files\Fervox 808\Uninstall.exe'
+# The sizes of the program's icon, as the logo tool draws them for Windows.
+lados_icono="16 24 32 48 64 128 256"
 
 # Everything the installer puts outside the bundle, and the bundle's module.
 instalados=(
@@ -158,12 +162,17 @@ desinstalar() {
 }
 
 comprobar_archivos() {
-    local f sobrantes
+    local f sobrantes lados icono
     for f in "${instalados[@]}"; do
         test -s "$c/$f" || fallo "missing: C:/$f"
     done
     grep -aqF 'C:\Program Files\Fervox 808\Fervox 808.exe' "$c/$lnk" ||
         fallo "the Start-menu entry does not start C:\\Program Files\\Fervox 808\\Fervox 808.exe"
+    lados="$(python3 "$aqui/iconos.py" "$c/$programas/Fervox 808.exe")" || fallo "the installed program has no icon"
+    [[ $lados == "$lados_icono" ]] || fallo "the installed program's icon has the sizes $lados, not $lados_icono"
+    icono="$(python3 "$aqui/acceso.py" "$c/$lnk")" || fallo "the Start-menu entry names no icon"
+    [[ $icono == 'C:\Program Files\Fervox 808\Fervox 808.exe,0' ]] ||
+        fallo "the Start-menu entry takes its icon from '$icono', not from the program"
     # Nothing new outside the bundle but what belongs there.
     foto instalado
     sobrantes="$(comm -13 "$tmp/antes.archivos" "$tmp/instalado.archivos" | sed -n 's/^f //p' |
