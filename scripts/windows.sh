@@ -86,7 +86,7 @@ binarios=("$dist/Fervox 808.vst3/Contents/x86_64-win/Fervox 808.vst3" "$dist/Fer
 # runtimes are linked in, and nothing else travels beside the programs.
 propias='^(advapi32|comctl32|comdlg32|crypt32|dwmapi|dxgi|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|opengl32|rpcrt4|setupapi|shell32|shlwapi|user32|userenv|uuid|version|winhttp|wininet|winmm|ws2_32|wsock32|api-ms-win-[a-z0-9-]+)\.dll$'
 for b in "${binarios[@]}"; do
-    importadas="$(x86_64-w64-mingw32-objdump -p "$b" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)"
+    importadas="$(x86_64-w64-mingw32-objdump -p "$b" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)"
     ajenas="$(grep -Ev "$propias" <<<"$importadas" || true)"
     [ -z "$ajenas" ] || fallo "$(basename "$b") imports DLLs that are not Windows' own: $ajenas"
     echo "$(basename "$b"): imports $(tr '\n' ' ' <<<"$importadas")"
