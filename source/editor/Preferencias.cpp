@@ -15,17 +15,7 @@ constexpr juce::int64 tamanoMaximo = 4096;
 
 juce::File archivo()
 {
-#if JUCE_LINUX || JUCE_BSD
-    // The base directory's variable counts only when it holds an absolute path.
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto carpeta = juce::File::isAbsolutePath (xdg) ? juce::File (xdg) : juce::File ("~/.config");
-#elif JUCE_MAC
-    const auto carpeta =
-        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-#else
-    const auto carpeta = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-#endif
-    return carpeta.getChildFile ("Fervox 808").getChildFile ("ventana.settings");
+    return carpetaDelUsuario (Guardado::ajustes).getChildFile ("ventana.settings");
 }
 
 std::optional<float> leerZoom (const juce::String& contenido)

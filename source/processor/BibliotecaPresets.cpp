@@ -31,17 +31,7 @@ juce::File archivoDe (const juce::File& carpeta, const juce::String& grupo, cons
 
 juce::File carpetaUsuario()
 {
-#if JUCE_LINUX || JUCE_BSD
-    // The base directory's variable counts only when it holds an absolute path.
-    const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    const auto base = juce::File::isAbsolutePath (xdg) ? juce::File (xdg) : juce::File ("~/.local/share");
-#elif JUCE_MAC
-    const auto base =
-        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-#else
-    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-#endif
-    return base.getChildFile ("Fervox 808").getChildFile ("Presets");
+    return carpetaDelUsuario (Guardado::datos).getChildFile ("Presets");
 }
 
 std::vector<Preset> listar (const juce::File& carpeta)
