@@ -83,6 +83,27 @@ inline juce::MouseEvent clic (juce::Component& c, juce::Point<float> pos)
     return raton (c, pos, pos);
 }
 
+// A drag from a component's centre through `pasos`, each a move in pixels and
+// whether Shift is held on it, then the release where it ends.
+struct Paso
+{
+    juce::Point<float> movimiento;
+    bool shift = false;
+};
+inline void arrastrar (juce::Component& c, std::initializer_list<Paso> pasos)
+{
+    const auto centro = c.getLocalBounds().toFloat().getCentre();
+    auto punto = centro;
+    c.mouseDown (raton (c, centro, centro));
+    for (const auto& paso : pasos)
+    {
+        punto += paso.movimiento;
+        const auto teclas = paso.shift ? juce::ModifierKeys::shiftModifier : 0;
+        c.mouseDrag (raton (c, punto, centro, true, juce::ModifierKeys (teclas)));
+    }
+    c.mouseUp (raton (c, punto, centro, true));
+}
+
 // What a host sees of one parameter: "inicio", "valor" and "fin", in order.
 struct VistaHost : juce::AudioProcessorParameter::Listener
 {

@@ -39,13 +39,6 @@ public:
         return conY ? tecla (KeyPress ('y', ctrl, 0))
                     : tecla (KeyPress ('z', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier), 0));
     }
-    void arrastrar (juce::Slider& s, float pixeles)
-    {
-        const auto c = s.getLocalBounds().toFloat().getCentre();
-        s.mouseDown (banco::clic (s, c));
-        s.mouseDrag (banco::raton (s, c.translated (0, -pixeles), c, true));
-        s.mouseUp (banco::raton (s, c.translated (0, -pixeles), c, true));
-    }
 
     Procesador procesador;
     std::unique_ptr<Editor> editor;
@@ -62,7 +55,11 @@ TEST_F (HistorialTest, EachGestureOfTheWindowIsUndoneAndRedoneAsTheHostHearsIt)
     };
     using T = HistorialTest;
     const Caso casos[] = {
-        { "a drag", id::drive, [] (T& t) { t.arrastrar (SondaEditor::drive (*t.editor).slider, 50.0f); }, 18.0f },
+        { "a drag", id::drive,
+          [] (T& t) {
+              banco::arrastrar (SondaEditor::drive (*t.editor).slider, { { { 0, -50 } } });
+          },
+          18.0f },
         { "a wheel notch", id::salida, [] (T& t) { SondaEditor::salida (*t.editor).slider.moverMuescas (1.0); }, 0.5f },
         { "a double-click", id::mezcla,
           [] (T& t)

@@ -39,25 +39,6 @@ public:
     juce::AudioProcessorParameter& parametro (const char* p) { return *procesador.parametros.getParameter (p); }
     float valor (const char* p) { return banco::leer (procesador, p); }
 
-    // A drag from the knob's centre through `pasos`, each a move in pixels and whether Shift is held.
-    struct Paso
-    {
-        juce::Point<float> movimiento;
-        bool shift;
-    };
-    void arrastrar (Perilla& k, std::initializer_list<Paso> pasos)
-    {
-        const auto centro = k.getLocalBounds().toFloat().getCentre();
-        auto punto = centro;
-        k.mouseDown (banco::raton (k, centro, centro));
-        for (const auto& paso : pasos)
-        {
-            punto += paso.movimiento;
-            const auto teclas = paso.shift ? juce::ModifierKeys::shiftModifier : 0;
-            k.mouseDrag (banco::raton (k, punto, centro, true, juce::ModifierKeys (teclas)));
-        }
-        k.mouseUp (banco::raton (k, punto, centro, true));
-    }
     void rueda (Perilla& k, float delta, bool shift, int veces = 1)
     {
         juce::MouseWheelDetails d {};
@@ -97,33 +78,33 @@ TEST_F (InteraccionTest, DragsAndWheelNotchesMoveARoundAmountAsOneGestureEach)
     // A drag sweeps the whole range over the framework's 250 px; Shift a tenth as far.
     const Caso casos[] = {
         { "drag up 50 px", id::drive, 12.0f,
-          [] (T& t, Perilla& k) {
-              t.arrastrar (k, { { { 0, -50 }, false } });
+          [] (T&, Perilla& k) {
+              banco::arrastrar (k, { { { 0, -50 }, false } });
           },
           18.0f, 1 },
         { "drag right 25 px", id::mezcla, 50.0f,
-          [] (T& t, Perilla& k) {
-              t.arrastrar (k, { { { 25, 0 }, false } });
+          [] (T&, Perilla& k) {
+              banco::arrastrar (k, { { { 25, 0 }, false } });
           },
           60.0f, 1 },
         { "Shift-drag up 50 px", id::drive, 12.0f,
-          [] (T& t, Perilla& k) {
-              t.arrastrar (k, { { { 0, -50 }, true } });
+          [] (T&, Perilla& k) {
+              banco::arrastrar (k, { { { 0, -50 }, true } });
           },
           12.6f, 1 },
         { "Shift pressed halfway: no jump", id::drive, 12.0f,
-          [] (T& t, Perilla& k) {
-              t.arrastrar (k, { { { 0, -25 }, false }, { { 0, -25 }, true } });
+          [] (T&, Perilla& k) {
+              banco::arrastrar (k, { { { 0, -25 }, false }, { { 0, -25 }, true } });
           },
           15.3f, 1 },
         { "Shift let go halfway", id::salida, 0.0f,
-          [] (T& t, Perilla& k) {
-              t.arrastrar (k, { { { 0, 50 }, true }, { { 0, 25 }, false } });
+          [] (T&, Perilla& k) {
+              banco::arrastrar (k, { { { 0, 50 }, true }, { { 0, 25 }, false } });
           },
           -4.3f, 1 },
         { "drag past the end stops there", id::drive, 12.0f,
-          [] (T& t, Perilla& k) {
-              t.arrastrar (k, { { { 0, -400 }, false } });
+          [] (T&, Perilla& k) {
+              banco::arrastrar (k, { { { 0, -400 }, false } });
           },
           30.0f, 1 },
         { "wheel notch on drive", id::drive, 12.0f, [] (T& t, Perilla& k) { t.rueda (k, notch, false); }, 12.5f, 1 },
