@@ -23,7 +23,6 @@ public:
 
     // The amount one notch moves, in the parameter's units.
     void ponerMuesca (double enUnidades) { muesca = enUnidades; }
-    double getMuesca() const { return muesca; }
 
     // A right-click anywhere on the knob; the knob itself does nothing then.
     std::function<void (const juce::MouseEvent&)> alMenu;
