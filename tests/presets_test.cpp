@@ -1,14 +1,18 @@
 // The user's presets as files: written, listed by group, read back as the
 // plug-in's restore reads a block, and every hostile file and name refused with
-// its reason, changing nothing.
+// its reason, changing nothing; and the factory presets' table.
 
 #include "Banco.h"
 #include "processor/BibliotecaPresets.h"
 #include "processor/Parametros.h"
+#include "processor/PresetsFabrica.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 
 #if JUCE_LINUX
 #include <sys/stat.h>
@@ -188,5 +192,71 @@ TEST_F (PresetsTest, EveryHostileFileIsRefusedWithItsReason)
     // Only real files are listed: the folder and the pipe are not presets.
     for (const auto& p : presets::listar (carpeta))
         EXPECT_TRUE (p.archivo.existsAsFile() && !p.archivo.isDirectory()) << p.nombre;
+}
+
+// The factory presets' table, which the window's menu and the LV2 bundle's
+// presets.ttl are both made from (the host tests hold the bundle to it).
+TEST (PresetsDeFabrica, EachHasItsOwnNameAndFragmentAndSetsOnlySoundParametersOnTheirSteps)
+{
+    const std::set<std::string> delSonido { id::drive, id::caracter, id::mezcla, id::salida, id::compensar, id::techo };
+    // The default and the characters first, under the fragments hosts' sessions name.
+    ASSERT_GE (presets::numDeFabrica, 1 + fervox::numCaracteres);
+    EXPECT_STREQ (presets::deFabrica[0].ascii, "defecto");
+    EXPECT_STREQ (presets::deFabrica[0].nombre, "Defecto");
+    EXPECT_EQ (presets::deFabrica[0].numValores, 0);
+    for (int k = 0; k < fervox::numCaracteres; ++k)
+    {
+        const auto& p = presets::deFabrica[1 + k];
+        EXPECT_STREQ (p.ascii, fervox::caracteres[k].ascii);
+        EXPECT_STREQ (p.nombre, fervox::caracteres[k].nombre);
+        EXPECT_EQ (presets::valoresDe (p).at (id::caracter), fervox::caracteres[k].valor);
+    }
+
+    std::set<std::string> fragmentos;
+    std::set<juce::String> nombres;
+    std::vector<presets::Valores> sonidos;
+    for (int k = 0; k < presets::numDeFabrica; ++k)
+    {
+        const auto& p = presets::deFabrica[k];
+        SCOPED_TRACE (p.ascii);
+        const std::string ascii = p.ascii;
+        EXPECT_TRUE (!ascii.empty() &&
+                     ascii.find_first_not_of ("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos);
+        EXPECT_TRUE (fragmentos.insert (ascii).second) << "a fragment twice";
+        const auto nombre = juce::String::fromUTF8 (p.nombre);
+        EXPECT_FALSE (presets::revisarNombre (nombre));
+        EXPECT_LE (nombre.length(), 18) << "too long for the window's header";
+        EXPECT_TRUE (nombres.insert (nombre.toLowerCase()).second) << "a name twice";
+
+        std::set<std::string> nombrados;
+        for (int v = 0; v < p.numValores; ++v)
+        {
+            const auto& [idValor, valor] = p.valores[v];
+            SCOPED_TRACE (idValor);
+            ASSERT_EQ (delSonido.count (idValor), 1u) << "not a sound parameter";
+            EXPECT_TRUE (nombrados.insert (idValor).second) << "set twice";
+            const auto& d = *fervox::buscarParametro (idValor);
+            EXPECT_GE (valor, d.minimo);
+            EXPECT_LE (valor, d.maximo);
+            const double pasos = (valor - d.minimo) / d.paso;
+            EXPECT_NEAR (pasos, std::round (pasos), 1.0e-3) << "off its step";
+            EXPECT_NE (valor, d.defecto) << "a default named";
+        }
+
+        // All six: the preset's own values and the defaults for the rest.
+        const auto valores = presets::valoresDe (p);
+        std::set<std::string> ids;
+        for (const auto& [idValor, valor] : valores)
+        {
+            ids.insert (idValor);
+            if (!nombrados.count (idValor))
+            {
+                EXPECT_EQ (valor, fervox::buscarParametro (idValor)->defecto) << idValor;
+            }
+        }
+        EXPECT_EQ (ids, delSonido);
+        EXPECT_EQ (std::count (sonidos.begin(), sonidos.end(), valores), 0) << "sounds as another does";
+        sonidos.push_back (valores);
+    }
 }
 } // namespace

@@ -1,7 +1,8 @@
 // Writes the LV2 bundle's description at build time: manifest.ttl, dsp.ttl
 // (the ports), presets.ttl and ui.ttl. The parameters' ports come from the
-// processor's own parameters (IDs, names, ranges, defaults, units), and the
-// character's named values from the list the window's buttons use, so the
+// processor's own parameters (IDs, names, ranges, defaults, units), the
+// character's named values from the list the window's buttons use, and the
+// presets from the factory presets' table the window's menu lists, so the
 // description never disagrees with the plug-in.
 //
 //   fervox-lv2-ttl BUNDLE-FOLDER BINARY-NAME
@@ -9,6 +10,7 @@
 #include "Puertos.h"
 #include "dsp/Compensacion.h"
 #include "processor/Parametros.h"
+#include "processor/PresetsFabrica.h"
 #include "processor/Procesador.h"
 
 #include <cmath>
@@ -113,24 +115,14 @@ juce::String archivo (const juce::String& nombre)
     return "<" + juce::URL::addEscapeChars (nombre, false) + ">";
 }
 
-struct Preset
-{
-    const char* fragmento;
-    juce::String etiqueta;
-    float caracter; // NaN: the parameter's default
-};
-
-std::vector<Preset> presets()
-{
-    std::vector<Preset> p { { "defecto", "Defecto", std::nanf ("") } };
-    for (const auto& c : fervox::caracteres)
-        p.push_back ({ c.ascii, utf8 (c.nombre), c.valor });
-    return p;
-}
+// The factory presets, in the table's order (the window's menu's too).
+using Preset = fervox::presets::DeFabrica;
+const Preset* const presets = fervox::presets::deFabrica;
+const int numPresets = fervox::presets::numDeFabrica;
 
 juce::String uriPreset (const Preset& p)
 {
-    return uri + "#preset-" + p.fragmento;
+    return uri + "#preset-" + p.ascii;
 }
 
 float valorPorDefecto (const juce::RangedAudioParameter& p)
@@ -255,18 +247,31 @@ juce::String dsp (Procesador& proc)
 juce::String presetsTtl (Procesador& proc)
 {
     juce::String t = prefijos;
-    for (const auto& p : presets())
+    for (int k = 0; k < numPresets; ++k)
     {
+        const auto& p = presets[k];
+        // Every sound parameter at the preset's value; the machine's two, which
+        // no preset sets, at their defaults.
+        auto delPreset = fervox::presets::valoresDe (p);
         juce::StringArray valores;
         for (auto* param : proc.getParameters())
         {
             const auto& conId = *static_cast<juce::RangedAudioParameter*> (param);
-            const bool esCaracter = conId.getParameterID() == fervox::idParam::caracter && !std::isnan (p.caracter);
+            const auto id = conId.getParameterID().toStdString();
+            const auto v = delPreset.find (id);
             valores.add ("[ lv2:symbol " + cadena (conId.getParameterID()) + " ; pset:value " +
-                         numero (esCaracter ? p.caracter : valorPorDefecto (conId)) + " ]");
+                         numero (v != delPreset.end() ? v->second : valorPorDefecto (conId)) + " ]");
+            if (v != delPreset.end())
+                delPreset.erase (v);
+        }
+        if (!delPreset.empty())
+        {
+            std::cerr << "fervox-lv2-ttl: the preset " << p.ascii << " sets " << delPreset.begin()->first
+                      << ", which is no parameter\n";
+            std::exit (1);
         }
         t << "<" << uriPreset (p) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
-          << cadena (p.etiqueta) << " ;\n\tlv2:port\n\t\t" << valores.joinIntoString (" ,\n\t\t") << " .\n\n";
+          << cadena (utf8 (p.nombre)) << " ;\n\tlv2:port\n\t\t" << valores.joinIntoString (" ,\n\t\t") << " .\n\n";
     }
     return t;
 }
@@ -297,9 +302,9 @@ juce::String manifiesto (const juce::String& binario)
       << " ;\n\trdfs:seeAlso <dsp.ttl> .\n\n";
     t << "<" << uriVentana << ">\n\ta ui:X11UI ;\n\tlv2:binary " << archivo (binario)
       << " ;\n\trdfs:seeAlso <ui.ttl> .\n\n";
-    for (const auto& p : presets())
-        t << "<" << uriPreset (p) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
-          << cadena (p.etiqueta) << " ;\n\trdfs:seeAlso <presets.ttl> .\n\n";
+    for (int k = 0; k < numPresets; ++k)
+        t << "<" << uriPreset (presets[k]) << ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" << uri << "> ;\n\trdfs:label "
+          << cadena (utf8 (presets[k].nombre)) << " ;\n\trdfs:seeAlso <presets.ttl> .\n\n";
     return t;
 }
 } // namespace
