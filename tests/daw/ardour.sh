@@ -13,12 +13,14 @@
 #   - exported with exportacion 16 (and calidad 4), the export is fervox-render's at --exportacion 16 within
 #     -100 dB and not its render at 4x: Ardour's export reaches the plug-in as an offline render;
 #   - bypassed in Ardour, the plug-in passes the test file through unchanged and in time;
-#   - Ardour lists the LV2 presets by label, and each sets what it should.
+#   - Ardour lists the LV2 presets by label, every one of the factory presets' table, and each sets the values
+#     the table gives it.
 #
 #   ardour.sh BUILD [VST3|LV2]...     (both when none is named)
 #
-# Needs ardour7-lua (Debian's ardour), python3, and in BUILD fervox-render and the bundles of the configuration
-# FERVOX_CONFIGURACION (default Release), whose LV2 URI is FERVOX_LV2_URI (default the maker's own).
+# Needs ardour7-lua (Debian's ardour), python3, and in BUILD fervox-render, fervox-presets-fabrica (the factory
+# presets' table) and the bundles of the configuration FERVOX_CONFIGURACION (default Release), whose LV2 URI is
+# FERVOX_LV2_URI (default the maker's own).
 set -euo pipefail
 
 build=$(realpath "$1")
@@ -30,6 +32,7 @@ bundles="$build/Fervox808_artefacts/${FERVOX_CONFIGURACION:-Release}"
 [ -d "$bundles" ] && bundles=$(realpath "$bundles") # with a link on the way, Ardour misses the VST3
 export FERVOX_LV2_URI="${FERVOX_LV2_URI:-https://tremalith.studio/plugins/fervox808}"
 render="$build/tools/render/fervox-render"
+fabrica="$build/tests/apoyo/fervox-presets-fabrica"
 python=/usr/bin/python3
 export PYTHONDONTWRITEBYTECODE=1 # nothing left beside the scripts
 export PYTHONPATH="$aqui/../../scripts" # the project's one WAV reader, wav.py
@@ -54,22 +57,19 @@ LANE_PASO=96001
 LANE_AJUSTES="drive=6 caracter=55 mezcla=100 salida=0 compensar=0 techo=1"
 LANE_DESPUES=(108000 0)
 LANE_BUFFERS=(64 1024)
-# URI fragment, label, caracter: each preset leaves the rest at the defaults
-PRESETS=(
-    "defecto Defecto 55"
-    "suave Suave 12"
-    "calido Cálido 43"
-    "duro Duro 75"
-    "clip Clip 94"
-)
 
-for necesario in "$render" "$bundles/VST3/Fervox 808.vst3" "$bundles/LV2/Fervox 808.lv2" /usr/bin/ardour7-lua "$python"; do
+for necesario in "$render" "$fabrica" "$bundles/VST3/Fervox 808.vst3" "$bundles/LV2/Fervox 808.lv2" \
+    /usr/bin/ardour7-lua "$python"; do
     [ -e "$necesario" ] || { echo "FAIL: $necesario is missing"; exit 1; }
 done
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/fervox-daw.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 143' TERM INT
+# The factory presets, from the table the LV2 bundle's are written from
+"$fabrica" >"$tmp/presets.txt"
+mapfile -t PRESETS <"$tmp/presets.txt"
+[ ${#PRESETS[@]} -gt 0 ] || { echo "FAIL: $fabrica lists no preset"; exit 1; }
 # Ardour's configuration, plug-in cache and export presets of the test's own; the built bundles only.
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data"
 export LV2_PATH="$bundles/LV2"
@@ -125,7 +125,7 @@ exportar() {
 }
 
 probar_formato() {
-    local formato=$1 caso nombre ajustes buffer uri etiqueta valor
+    local formato=$1 caso nombre ajustes buffer uri etiqueta valores
     echo "== $formato"
     if [ "$formato" = VST3 ] && ! LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner \
         -f "$bundles/VST3/Fervox 808.vst3" >"$tmp/escaneo.log" 2>&1; then
@@ -192,12 +192,13 @@ probar_formato() {
     [ "$formato" = LV2 ] || return 0
     local registro="$tmp/$formato/presets.log"
     "$aqui/ejecutar.sh" "$registro" "$tmp/$formato/presets" presets "$tmp/$formato/presets" presets LV2 || return 1
+    # URI fragment, label, every sound parameter's value (the machine's two at their defaults, as $DEFECTO has
+    # them: lecturas.py takes the last value given for an ID)
     for caso in "${PRESETS[@]}"; do
-        read -r uri etiqueta valor <<<"$caso"
+        IFS=$'\t' read -r uri etiqueta valores <<<"$caso"
         lecturas "LV2 preset $etiqueta" "$registro" preset "$FERVOX_LV2_URI#preset-$uri" "$etiqueta"
         # shellcheck disable=SC2086
-        lecturas "LV2 preset $etiqueta: loaded" "$registro" values "$FERVOX_LV2_URI#preset-$uri" \
-            ${DEFECTO/caracter=55/caracter=$valor}
+        lecturas "LV2 preset $etiqueta: loaded" "$registro" values "$FERVOX_LV2_URI#preset-$uri" $DEFECTO $valores
     done
 }
 

@@ -1,6 +1,7 @@
 """Checks what sesion.lua printed of Ardour's view of the plug-in.
 
     lecturas.py LABEL LOG values WHEN ID=VALUE...   the controls' values: each within 0.005, in its own units
+                                                    (an ID given twice: its last value)
     lecturas.py LABEL LOG latency SAMPLES            the latency Ardour takes for the plug-in
     lecturas.py LABEL LOG plugin PREFIX              what Ardour loaded (VST3 file, LV2 URI) starts with PREFIX
     lecturas.py LABEL LOG preset URI LABEL           Ardour lists the preset URI under LABEL

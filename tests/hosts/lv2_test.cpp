@@ -2,6 +2,7 @@
 // JUCE's own LV2 hosting classes.
 
 #include "Anfitrion.h"
+#include "processor/PresetsFabrica.h"
 
 #include <lilv/lilv.h>
 
@@ -188,8 +189,11 @@ TEST (Lv2, LilvListsThePortsWithTheParametersRangesAndThePresets)
     comprobarPuertosDeAudio (w);
     for (const auto& e : tabla)
         comprobarPuertoDeParametro (w, e);
-    // The default and the four characters, by label.
-    EXPECT_EQ (rotulosDePresets (w), (std::set<std::string> { "Defecto", "Suave", "C\xc3\xa1lido", "Duro", "Clip" }));
+    // Every factory preset, by label.
+    std::set<std::string> deFabrica;
+    for (int k = 0; k < fervox::presets::numDeFabrica; ++k)
+        deFabrica.insert (fervox::presets::deFabrica[k].nombre);
+    EXPECT_EQ (rotulosDePresets (w), deFabrica);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> cargar (double fs, int bloque)

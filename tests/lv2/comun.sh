@@ -74,6 +74,19 @@ controles() {
     done
 }
 
+# fabrica: reads the factory presets from the table the bundle's presets are
+# written from (fervox-presets-fabrica, built with the tests) into $presets,
+# one row each: "fragment<TAB>label<TAB>ID=VALUE ..." with every sound
+# parameter in its own units (not the two oversampling settings, which no
+# preset sets).
+fabrica() {
+    local herramienta="$build/tests/apoyo/fervox-presets-fabrica"
+    test -x "$herramienta" || { echo "no fervox-presets-fabrica at $herramienta" >&2; exit 1; }
+    "$herramienta" >"$tmp/fabrica.txt"
+    mapfile -t presets <"$tmp/fabrica.txt"
+    [ ${#presets[@]} -gt 0 ] || { echo "fervox-presets-fabrica lists no preset" >&2; exit 1; }
+}
+
 comparar() {
     "$python" "$aqui/comparar.py" "$@"
 }

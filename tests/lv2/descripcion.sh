@@ -4,13 +4,15 @@
 # with their symbols, ranges, designations and units (puertos.py holds the list);
 # in what lilv reads, the values of integer and toggled ports are integers, the
 # ports' comments are the parameter table's help texts (fervox-lv2-ayudas prints
-# them), and the plug-in has a short description and a release's version.
+# them), the presets are the factory presets' table's, and the plug-in has a
+# short description and a release's version.
 #
 #   descripcion.sh BUILD_FOLDER
 set -euo pipefail
 # shellcheck source=tests/lv2/comun.sh
 source "$(dirname "$0")/comun.sh"
 preparar "$1"
+fabrica
 
 # lv2_validate splits its arguments at spaces: it is given the copy, whose path has none.
 # Debian's lv2-dev names a file it does not ship (lv2core.doap.ttl); that line is not ours.
@@ -35,4 +37,4 @@ fi
 ayudas="$build/tests/lv2/fervox-lv2-ayudas"
 test -x "$ayudas" || { echo "no fervox-lv2-ayudas at $ayudas" >&2; exit 1; }
 "$ayudas" >"$tmp/ayudas.txt"
-"$python" "$aqui/puertos.py" "$tmp/lv2info.txt" "$tmp/descripcion.nt" "$tmp/ayudas.txt"
+"$python" "$aqui/puertos.py" "$tmp/lv2info.txt" "$tmp/descripcion.nt" "$tmp/ayudas.txt" "$tmp/fabrica.txt"

@@ -3,14 +3,17 @@
 # (started and stopped here), at three rates. Through jalv's console: the
 # plug-in starts with the six controls set by -c and jalv reports those values
 # ("controls"); the latency port reads 61 ("monitors") and JACK gets that
-# latency on the plug-in's ports; jalv lists the five presets ("presets"), and
-# each one applied ("preset URI") over those controls sets all six to its values.
+# latency on the plug-in's ports; jalv lists every preset of the factory
+# presets' table ("presets"; fervox-presets-fabrica prints the table), and each
+# one applied ("preset URI") over other values sets all six controls to the
+# table's values.
 #
 #   jalv.sh BUILD_FOLDER
 set -euo pipefail
 # shellcheck source=tests/lv2/comun.sh
 source "$(dirname "$0")/comun.sh"
 preparar "$1"
+fabrica
 
 servidor="fervox-lv2-$$"
 export JACK_DEFAULT_SERVER="$servidor" JACK_NO_AUDIO_RESERVATION=1
@@ -25,22 +28,30 @@ terminar() {
 }
 trap 'terminar; rm -rf "$tmp"' EXIT
 
-# Fragment of the preset's URI, its label, and caracter's value in it; the other
-# five controls are at their defaults.
-presets=(
-    "defecto Defecto 55"
-    "suave Suave 12"
-    "calido Cálido 43"
-    "duro Duro 75"
-    "clip Clip 94"
-)
-
 # valores TABLE...: the "symbol = value" lines jalv prints for table rows.
 valores() {
     local fila simbolo puerto
     for fila in "$@"; do
         read -r simbolo puerto _ <<<"$fila"
         printf '%s = %f\n' "$simbolo" "$puerto"
+    done
+}
+
+# lejos ID=VALUE...: table rows "symbol port" away from those values: the
+# controls at $ajustes, and where a value is its ajuste, at its default.
+lejos() {
+    local par k simbolo ajuste defecto
+    for par in "$@"; do
+        for k in "${!ajustes[@]}"; do
+            read -r simbolo ajuste _ <<<"${ajustes[k]}"
+            [ "$simbolo" = "${par%%=*}" ] || continue
+            read -r _ defecto _ <<<"${defectos[k]}"
+            if [ "$(printf %f "$ajuste")" = "$(printf %f "${par#*=}")" ]; then
+                echo "$simbolo $defecto"
+            else
+                echo "$simbolo $ajuste"
+            fi
+        done
     done
 }
 
@@ -69,7 +80,7 @@ pedir() {
 
 # probar_tasa RATE [presets]
 probar_tasa() {
-    local tasa="$1" con="${2:-}" fila fragmento etiqueta caracter c puerto intento ajustados ajuste
+    local tasa="$1" con="${2:-}" fila fragmento etiqueta valores c puerto intento ajustados ajuste desde par
     echo "== jalv at $tasa Hz"
     # Each lives a minute at most, should this script be killed outright.
     timeout 60 jackd --no-realtime --name "$servidor" -d dummy --rate "$tasa" --period 256 >"$tmp/jackd.txt" 2>&1 &
@@ -102,24 +113,28 @@ probar_tasa() {
         return
     fi
     mapfile -t c < <(for fila in "${presets[@]}"; do
-        read -r fragmento etiqueta _ <<<"$fila"
+        IFS=$'\t' read -r fragmento etiqueta _ <<<"$fila"
         echo "$uri#preset-$fragmento ($etiqueta)"
     done)
     pedir presets "${c[@]}"
     for fila in "${presets[@]}"; do
-        read -r fragmento etiqueta caracter <<<"$fila"
+        IFS=$'\t' read -r fragmento etiqueta valores <<<"$fila"
         echo "preset $etiqueta"
-        # Away from the defaults first, so that the preset has all six to set.
-        for ajuste in "${ajustes[@]}"; do
-            echo "set ${ajuste% *}" >&3 # symbol and port value
+        # Away from the preset's values first, so that it has all six to set.
+        # shellcheck disable=SC2086
+        mapfile -t desde < <(lejos $valores)
+        for ajuste in "${desde[@]}"; do
+            echo "set $ajuste" >&3 # symbol and port value
         done
-        pedir controls "${ajustados[@]}"
+        mapfile -t c < <(valores "${desde[@]}")
+        pedir controls "${c[@]}"
         pedir "preset $uri#preset-$fragmento" # prints nothing; the controls tell
-        mapfile -t c < <(valores "${defectos[@]/#caracter */caracter $caracter}")
+        # shellcheck disable=SC2086
+        mapfile -t c < <(for par in $valores; do valores "${par%%=*} ${par#*=}"; done)
         pedir controls "${c[@]}"
     done
 
-    echo "  controls set by -c, latency 61 (also to JACK) and the five presets seen"
+    echo "  controls set by -c, latency 61 (also to JACK) and the ${#presets[@]} presets seen"
     terminar
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Holds what lilv reads from the bundle to the plug-in's port layout.
 
-    puertos.py LV2INFO_TEXT DESCRIPTION_NTRIPLES HELP_TEXTS
+    puertos.py LV2INFO_TEXT DESCRIPTION_NTRIPLES HELP_TEXTS FACTORY_PRESETS
 
 LV2INFO_TEXT is what `lv2info URI` prints; DESCRIPTION_NTRIPLES is
 `lv2info -p` turned into N-Triples by sordi (for the units, the class, the
 literals' datatypes, the comments, the short description and the version,
 which lv2info does not print); HELP_TEXTS is what fervox-lv2-ayudas prints
-of the parameter table. Prints every difference and fails on any.
+of the parameter table, FACTORY_PRESETS what fervox-presets-fabrica prints of
+the factory presets' table (the label is each line's second field). Prints
+every difference and fails on any.
 """
 import math
 import re
@@ -51,7 +53,6 @@ PUNTOS = {
     "calidad": {4.0: "x4", 8.0: "x8", 16.0: "x16", 32.0: "x32"},
     "exportacion": {0.0: "Como en vivo", 8.0: "x8", 16.0: "x16", 32.0: "x32"},
 }
-PRESETS = {"Defecto", "Suave", "Cálido", "Duro", "Clip"}
 
 
 def leer_lv2info(texto):
@@ -190,6 +191,7 @@ def main():
     cabecera, puertos = leer_lv2info(open(sys.argv[1], encoding="utf-8").read())
     tripletas = leer_tripletas(open(sys.argv[2], encoding="utf-8").read())
     ayudas = leer_ayudas(open(sys.argv[3], encoding="utf-8").read())
+    presets = {linea.split("\t")[1] for linea in open(sys.argv[4], encoding="utf-8").read().splitlines()}
     fallos = []
 
     def mal(texto):
@@ -207,8 +209,8 @@ def main():
         mal(f"required features: {cabecera['Required Features']}")
     if LV2 + "hardRTCapable" not in cabecera.get("Optional Features", []):
         mal(f"not hard real-time capable: {cabecera.get('Optional Features')}")
-    if set(cabecera.get("Presets", [])) != PRESETS:
-        mal(f"presets: {cabecera.get('Presets')}")
+    if set(cabecera.get("Presets", [])) != presets:
+        mal(f"presets: {sorted(cabecera.get('Presets', []))}, not the table's {sorted(presets)}")
 
     if sorted(puertos) != [p[0] for p in PUERTOS]:
         mal(f"ports {sorted(puertos)}, expected 0 to {len(PUERTOS) - 1}")
