@@ -10,12 +10,6 @@ namespace fervox::presets
 {
 namespace
 {
-// A preset leaves these as they are.
-bool esDeLaMaquina (const DescripcionParametro& d)
-{
-    return std::string_view (d.id) == idParam::calidad || std::string_view (d.id) == idParam::exportacion;
-}
-
 // A name as it sorts: without case, and its accented letters as their plain ones.
 juce::String paraOrdenar (const juce::String& nombre)
 {
@@ -115,7 +109,7 @@ Lectura leerBloque (const void* datos, size_t tamano)
     Valores valores;
     for (const auto& fila : tablaParametros)
     {
-        if (esDeLaMaquina (fila))
+        if (!esDeSonido (fila))
             continue;
         const auto hijo = arbol.getChildWithProperty ("id", juce::String (fila.id));
         if (hijo.isValid() && hijo.hasProperty ("value"))

@@ -7,11 +7,14 @@
 // the sound's parameters, not the two oversampling settings, which are the
 // machine's business. Nothing here runs on the audio thread.
 
+#include "Parametros.h"
+
 #include <juce_core/juce_core.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fervox::presets
@@ -57,6 +60,13 @@ juce::String mensaje (Fallo);
 // not empty, no path separators, not "." or "..", no control characters, no
 // characters Windows refuses, no trailing dot or space, at most nombreMaximo.
 std::optional<Fallo> revisarNombre (const juce::String& nombre, bool vacioVale = false);
+
+// The parameters that make the sound: all but the two oversampling settings,
+// which are the machine's business. Presets and A/B set these, and only these.
+constexpr bool esDeSonido (const DescripcionParametro& d) noexcept
+{
+    return std::string_view (d.id) != idParam::calidad && std::string_view (d.id) != idParam::exportacion;
+}
 
 // What a preset sets: each sound parameter's ID and value in its own units.
 using Valores = std::map<std::string, float>;
