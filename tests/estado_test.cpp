@@ -18,7 +18,18 @@ const char* const textoDefecto =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FERVOX808><PARAM id=\"calidad\" value=\"4.0\"/>"
     "<PARAM id=\"caracter\" value=\"55.0\"/><PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"drive\" "
     "value=\"12.0\"/><PARAM id=\"exportacion\" value=\"0.0\"/><PARAM id=\"mezcla\" value=\"100.0\"/>"
-    "<PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"techo\" value=\"1.0\"/></FERVOX808>";
+    "<PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"techo\" value=\"1.0\"/>"
+    // A and B, both the factory's "Defecto": what it set, and B's values too.
+    "<AB activa=\"A\"><AJUSTE letra=\"A\" preset=\"Defecto\" grupo=\"\" fabrica=\"1\" tocado=\"0\"><REFERENCIA>"
+    "<PARAM id=\"drive\" value=\"12.0\"/><PARAM id=\"caracter\" value=\"55.0\"/><PARAM id=\"mezcla\" value=\"100.0\"/>"
+    "<PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"techo\" value=\"1.0\"/>"
+    "</REFERENCIA></AJUSTE><AJUSTE letra=\"B\" preset=\"Defecto\" grupo=\"\" fabrica=\"1\" tocado=\"0\"><VALORES>"
+    "<PARAM id=\"drive\" value=\"12.0\"/><PARAM id=\"caracter\" value=\"55.0\"/><PARAM id=\"mezcla\" value=\"100.0\"/>"
+    "<PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"techo\" value=\"1.0\"/>"
+    "</VALORES><REFERENCIA>"
+    "<PARAM id=\"drive\" value=\"12.0\"/><PARAM id=\"caracter\" value=\"55.0\"/><PARAM id=\"mezcla\" value=\"100.0\"/>"
+    "<PARAM id=\"salida\" value=\"0.0\"/><PARAM id=\"compensar\" value=\"1.0\"/><PARAM id=\"techo\" value=\"1.0\"/>"
+    "</REFERENCIA></AJUSTE></AB></FERVOX808>";
 
 using envoltorio::envolver;
 
@@ -227,7 +238,7 @@ TEST (Estado, SavingAfterAPartialRestoreWritesEveryParameterAndKeepsForeignData)
         orden.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("id") + hijo->getStringAttribute ("nota"));
     EXPECT_EQ (orden.joinIntoString (","),
                "PARAM:drive,EXTRA:hola,PARAM:calidad,PARAM:caracter,PARAM:compensar,PARAM:exportacion,PARAM:mezcla,"
-               "PARAM:salida,PARAM:techo");
+               "PARAM:salida,PARAM:techo,AB:");
 }
 TEST (Estado, ValuesAreReadAsTheFrameworkReadsTheirText)
 {
@@ -320,7 +331,7 @@ TEST (Estado, ForeignValuesAreWrittenBackAsTheyCame)
     for (auto* hijo : xml->getChildIterator())
         valores.add (hijo->getTagName() + ":" + hijo->getStringAttribute ("value"));
     EXPECT_EQ (valores.joinIntoString (","), "PARAM:20.5,EXTRA:1.50,PARAM:nan,X:1e30000000000,PARAM:4.0,PARAM:55.0,"
-                                             "PARAM:1.0,PARAM:0.0,PARAM:100.0,PARAM:0.0,PARAM:1.0");
+                                             "PARAM:1.0,PARAM:0.0,PARAM:100.0,PARAM:0.0,PARAM:1.0,AB:");
 }
 // Restores a block on a thread of its own with a 256 KB stack, as a host may.
 void restaurarEnPilaPequena (Procesador& p, const juce::MemoryBlock& b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Comparacion.h"
 #include "dsp/CaminoSobremuestreado.h"
 #include "dsp/Compensacion.h"
 #include "dsp/EtapaFinal.h"
@@ -55,6 +56,8 @@ public:
     using Rampa = fervox::Rampa;
 
     juce::AudioProcessorValueTreeState parametros;
+    // A and B, and the preset each came from; saved and restored with the state.
+    fervox::Comparacion comparacion { *this };
 
     // The oversampling factor heard at the end of the last block: `calidad`
     // while playing, `exportacion` (unless it is "Como en vivo") while the

@@ -3,7 +3,8 @@
 #include "LectorEstado.h"
 
 // The state block is the framework's binary envelope ("VC2!", length, single-line
-// XML, zero byte) around the parameter tree; fervox::estado::leerArbol reads it.
+// XML, zero byte) around the parameter tree, with A and B's child after the
+// parameters; fervox::estado::leerArbol reads it.
 
 void Procesador::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -20,6 +21,8 @@ void Procesador::getStateInformation (juce::MemoryBlock& destData)
                 hijo.setProperty ("value", parametros.getRawParameterValue (conId->getParameterID())->load(), nullptr);
         }
 
+    comparacion.escribir (estado);
+
     const auto xml = estado.createXml();
     destData.reset();
     copyXmlToBinary (*xml, destData);
@@ -29,7 +32,11 @@ void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
     // Foreign, truncated or damaged blocks are ignored: every parameter keeps its
     // value. The reader hands over each parameter's value as a number already.
+    // A and B take their child out first: the parameter state keeps only the
+    // rest, and the parameters become the setting in use.
     auto arbol = fervox::estado::leerArbol (data, sizeInBytes);
-    if (arbol.isValid())
-        parametros.replaceState (arbol);
+    if (!arbol.isValid())
+        return;
+    comparacion.leer (arbol);
+    parametros.replaceState (arbol);
 }
