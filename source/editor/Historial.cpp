@@ -1,6 +1,7 @@
 #include "Historial.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fervox
 {
@@ -29,6 +30,27 @@ Historial::Grupo::~Grupo()
         historial.cerrarPaso();
 }
 
+Historial::SinAnotar::SinAnotar (Historial& h)
+    : historial (h)
+    , antes (h.aplicando)
+{
+    historial.aplicando = true;
+}
+
+Historial::SinAnotar::~SinAnotar()
+{
+    historial.aplicando = antes;
+}
+
+void Historial::anotar (std::function<void()> deshacerlo, std::function<void()> rehacerlo)
+{
+    cerrarPaso(); // a step of gestures still open goes before
+    Paso paso;
+    paso.deshacer = std::move (deshacerlo);
+    paso.rehacer = std::move (rehacerlo);
+    guardarPaso (std::move (paso));
+}
+
 void Historial::parameterGestureChanged (int indice, bool empieza)
 {
     // Gestures come from the message thread: the window's own, and an undo's.
@@ -48,17 +70,21 @@ void Historial::parameterGestureChanged (int indice, bool empieza)
     const float antes = donde->second, despues = parametro->getValue();
     alEmpezar.erase (donde);
     if (antes != despues)
-        enCurso.push_back ({ indice, antes, despues });
+        enCurso.cambios.push_back ({ indice, antes, despues });
     if (gruposAbiertos == 0 && alEmpezar.empty())
         cerrarPaso();
 }
 
 void Historial::cerrarPaso()
 {
-    if (enCurso.empty())
+    if (enCurso.cambios.empty())
         return;
-    atras.push_back (std::move (enCurso));
-    enCurso.clear();
+    guardarPaso (std::exchange (enCurso, {}));
+}
+
+void Historial::guardarPaso (Paso paso)
+{
+    atras.push_back (std::move (paso));
     if ((int) atras.size() > pasosMaximos)
         atras.pop_front();
     adelante.clear(); // a new step ends what could be redone
@@ -67,6 +93,11 @@ void Historial::cerrarPaso()
 void Historial::aplicar (const Paso& paso, bool haciaAtras)
 {
     const juce::ScopedValueSetter<bool> sinPasos (aplicando, true);
+    if (paso.deshacer != nullptr)
+    {
+        (haciaAtras ? paso.deshacer : paso.rehacer)();
+        return;
+    }
     auto ponerUno = [this, haciaAtras] (const Cambio& c)
     {
         auto* parametro = procesador.getParameters()[c.indice];
@@ -75,9 +106,9 @@ void Historial::aplicar (const Paso& paso, bool haciaAtras)
         parametro->endChangeGesture();
     };
     if (haciaAtras)
-        std::for_each (paso.rbegin(), paso.rend(), ponerUno);
+        std::for_each (paso.cambios.rbegin(), paso.cambios.rend(), ponerUno);
     else
-        std::for_each (paso.begin(), paso.end(), ponerUno);
+        std::for_each (paso.cambios.begin(), paso.cambios.end(), ponerUno);
 }
 
 bool Historial::deshacer()

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace fervox
 // each of its parameters back or forth as an ordinary change the host hears,
 // one gesture each, so that the host's own undo and automation go on working.
 // Changes that come from the host (automation, its own undo) are not steps.
-// The last `pasosMaximos` steps are kept, for as long as the window is open.
+// A step can also be something more than its parameters (a preset loaded, an
+// A/B switch): the window makes it unrecorded and notes how to undo and redo
+// it. The last `pasosMaximos` steps are kept, for as long as the window is open.
 class Historial : private juce::AudioProcessorParameter::Listener
 {
 public:
@@ -37,6 +40,24 @@ public:
         Historial& historial;
     };
 
+    // While one of these lives, no gesture is recorded: the window is making
+    // a step it notes itself with `anotar`.
+    class SinAnotar
+    {
+    public:
+        explicit SinAnotar (Historial& h);
+        ~SinAnotar();
+        SinAnotar (const SinAnotar&) = delete;
+        SinAnotar& operator= (const SinAnotar&) = delete;
+
+    private:
+        Historial& historial;
+        const bool antes;
+    };
+    // A step already made: `deshacer` takes it back and `rehacer` makes it
+    // again (their gestures are not recorded either).
+    void anotar (std::function<void()> deshacer, std::function<void()> rehacer);
+
     bool deshacer(); // false if there is nothing to undo
     bool rehacer();
     int pasosAtras() const { return (int) atras.size(); }
@@ -48,11 +69,16 @@ private:
         int indice;           // the parameter's index in the processor
         float antes, despues; // normalised
     };
-    using Paso = std::vector<Cambio>;
+    struct Paso
+    {
+        std::vector<Cambio> cambios;
+        std::function<void()> deshacer, rehacer; // a noted step's; empty for one of gestures
+    };
 
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int indice, bool empieza) override;
     void cerrarPaso();
+    void guardarPaso (Paso);
     void aplicar (const Paso&, bool haciaAtras);
 
     juce::AudioProcessor& procesador;
