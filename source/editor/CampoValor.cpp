@@ -8,7 +8,7 @@ namespace fervox
 namespace
 {
 constexpr int margenTexto = 6;        // the text's inset from the field's edges
-constexpr int caracteresMaximos = 64; // as many as a value's text may hold
+constexpr int caracteresMaximos = 64; // as many as a value's text or a preset's name may hold
 constexpr float alturaRelativa = 0.4f;
 constexpr float alturaMinima = 14.0f;
 constexpr float alturaMaxima = 32.0f;
@@ -33,7 +33,6 @@ CampoValor::CampoValor()
     setColour (juce::TextEditor::outlineColourId, col::amarillo);
     setColour (juce::TextEditor::focusedOutlineColourId, col::amarillo);
     setColour (juce::CaretComponent::caretColourId, col::amarillo);
-    setTitle (juce::String::fromUTF8 ("Valor"));
     onReturnKey = [this] { aceptar(); };
     onEscapeKey = [this] { cerrar(); };
     onFocusLost = [this] { cerrar(); };
@@ -47,8 +46,22 @@ CampoValor::CampoValor()
 
 void CampoValor::abrir (juce::Rectangle<int> zona, const juce::String& inicial, Lector lector, Escritor escritor)
 {
-    leer = std::move (lector);
-    escribir = std::move (escritor);
+    abrir (zona, inicial, juce::String::fromUTF8 ("Valor"),
+           [lector = std::move (lector), escritor = std::move (escritor)] (const juce::String& t)
+           {
+               const auto valor = lector (t);
+               if (!valor)
+                   return std::optional<juce::String> (juce::String::fromUTF8 (textoAviso()));
+               escritor (*valor);
+               return std::optional<juce::String>();
+           });
+}
+
+void CampoValor::abrir (juce::Rectangle<int> zona, const juce::String& inicial, const juce::String& titulo,
+                        Receptor receptor)
+{
+    recibir = std::move (receptor);
+    setTitle (titulo);
     // The text in proportion to the value it stands over: the drive's large number, the others' small one.
     if (auto* estilo = dynamic_cast<EstiloFervox*> (&getLookAndFeel()))
         applyFontToAllText (
@@ -67,25 +80,28 @@ void CampoValor::cerrar()
     if (!isVisible())
         return;
     setVisible (false);
-    leer = nullptr;
-    escribir = nullptr;
+    recibir = nullptr;
 }
 
 void CampoValor::aceptar()
 {
-    const auto valor = leer ? leer (getText()) : std::nullopt;
-    if (!valor)
+    if (aviso)
+    {
+        selectAll(); // the message itself is not taken: it waits to be typed over
+        return;
+    }
+    // Held here: what it does may close the field, which lets go of its own.
+    const auto receptor = recibir;
+    const auto porque = receptor ? receptor (getText()) : std::nullopt;
+    if (porque && isVisible())
     {
         // Said in the field itself, selected, so that the next key types over it.
-        setText (juce::String::fromUTF8 (textoAviso()), false);
+        setText (*porque, false);
         ponerAviso (true);
         selectAll();
         return;
     }
-    auto escritor = escribir;
     cerrar();
-    if (escritor)
-        escritor (*valor);
 }
 
 void CampoValor::ponerAviso (bool avisar)
