@@ -94,7 +94,7 @@ public:
 TEST_F (TecladoTest, TabWalksTheControlsInReadingOrderAndShowsTheRingOnlyThen)
 {
     const auto orden = editor->controlesEnOrden();
-    ASSERT_EQ (orden.size(), 11u);
+    ASSERT_EQ (orden.size(), 15u);
     EXPECT_EQ (orden.front(), &SondaEditor::enlace (*editor));
     EXPECT_EQ (orden.back(), &SondaEditor::salida (*editor).slider);
     EXPECT_FALSE (editor->tecladoEnUso());
@@ -135,21 +135,22 @@ TEST_F (TecladoTest, EachKeyDoesWhatItSaysToTheFocusedControlOnly)
     };
     const auto shift = juce::ModifierKeys::shiftModifier;
     const Caso casos[] = {
-        { "Return on compensar", 2, KeyPress (KeyPress::returnKey), id::compensar, 1.0f, 0.0f, 1 },
-        { "space on techo", 3, KeyPress (KeyPress::spaceKey), id::techo, 1.0f, 0.0f, 1 },
-        { "Up on caracter", 4, KeyPress (KeyPress::upKey), id::caracter, 55.0f, 56.0f, 1 },
-        { "Left on caracter", 4, KeyPress (KeyPress::leftKey), id::caracter, 55.0f, 54.0f, 1 },
-        { "Page Up on caracter", 4, KeyPress (KeyPress::pageUpKey), id::caracter, 55.0f, 65.0f, 1 },
-        { "Home on caracter", 4, KeyPress (KeyPress::homeKey), id::caracter, 55.0f, 0.0f, 1 },
-        { "End on caracter", 4, KeyPress (KeyPress::endKey), id::caracter, 55.0f, 100.0f, 1 },
-        { "space on Duro", 7, KeyPress (KeyPress::spaceKey), id::caracter, 55.0f, 75.0f, 1 },
-        { "Return on Clip", 8, KeyPress (KeyPress::returnKey), id::caracter, 55.0f, 94.0f, 1 },
-        { "Up on drive", 9, KeyPress (KeyPress::upKey), id::drive, 12.0f, 12.5f, 1 },
-        { "Shift-Up on drive, twice the tenth", 9, KeyPress (KeyPress::upKey, shift, 0), id::drive, 12.0f, 12.0f, 0 },
-        { "Page Down on drive", 9, KeyPress (KeyPress::pageDownKey), id::drive, 12.0f, 7.0f, 1 },
-        { "Down on salida", 11, KeyPress (KeyPress::downKey), id::salida, 0.0f, -0.5f, 1 },
-        { "End on mezcla", 10, KeyPress (KeyPress::endKey), id::mezcla, 50.0f, 100.0f, 1 },
-        { "Up on mezcla at its end", 10, KeyPress (KeyPress::upKey), id::mezcla, 100.0f, 100.0f, 0 },
+        { "space on the next preset", 4, KeyPress (KeyPress::spaceKey), id::caracter, 55.0f, 12.0f, 1 },
+        { "Return on compensar", 6, KeyPress (KeyPress::returnKey), id::compensar, 1.0f, 0.0f, 1 },
+        { "space on techo", 7, KeyPress (KeyPress::spaceKey), id::techo, 1.0f, 0.0f, 1 },
+        { "Up on caracter", 8, KeyPress (KeyPress::upKey), id::caracter, 55.0f, 56.0f, 1 },
+        { "Left on caracter", 8, KeyPress (KeyPress::leftKey), id::caracter, 55.0f, 54.0f, 1 },
+        { "Page Up on caracter", 8, KeyPress (KeyPress::pageUpKey), id::caracter, 55.0f, 65.0f, 1 },
+        { "Home on caracter", 8, KeyPress (KeyPress::homeKey), id::caracter, 55.0f, 0.0f, 1 },
+        { "End on caracter", 8, KeyPress (KeyPress::endKey), id::caracter, 55.0f, 100.0f, 1 },
+        { "space on Duro", 11, KeyPress (KeyPress::spaceKey), id::caracter, 55.0f, 75.0f, 1 },
+        { "Return on Clip", 12, KeyPress (KeyPress::returnKey), id::caracter, 55.0f, 94.0f, 1 },
+        { "Up on drive", 13, KeyPress (KeyPress::upKey), id::drive, 12.0f, 12.5f, 1 },
+        { "Shift-Up on drive, twice the tenth", 13, KeyPress (KeyPress::upKey, shift, 0), id::drive, 12.0f, 12.0f, 0 },
+        { "Page Down on drive", 13, KeyPress (KeyPress::pageDownKey), id::drive, 12.0f, 7.0f, 1 },
+        { "Down on salida", 15, KeyPress (KeyPress::downKey), id::salida, 0.0f, -0.5f, 1 },
+        { "End on mezcla", 14, KeyPress (KeyPress::endKey), id::mezcla, 50.0f, 100.0f, 1 },
+        { "Up on mezcla at its end", 14, KeyPress (KeyPress::upKey), id::mezcla, 100.0f, 100.0f, 0 },
         // With no visible focus no key does anything, not even to the last control clicked.
         { "Return with no focus", 0, KeyPress (KeyPress::returnKey), nullptr, 0, 0, 0 },
         { "space with no focus", 0, KeyPress (KeyPress::spaceKey), nullptr, 0, 0, 0 },
@@ -190,7 +191,7 @@ TEST_F (TecladoTest, EachKeyDoesWhatItSaysToTheFocusedControlOnly)
     }
 
     // The logo opens its page from the keyboard too.
-    for (int i = 0; i < 12; ++i) // round to the logo again
+    for (int i = 0; i < 16; ++i) // round to the logo again
         tecla (KeyPress (KeyPress::tabKey));
     ASSERT_EQ (foco(), &SondaEditor::enlace (*editor));
     tecla (KeyPress (KeyPress::returnKey));
@@ -283,5 +284,41 @@ TEST_F (TecladoTest, TheAccessibilityTreeNamesEveryControlItsValueAndItsAction)
     esperar (100); // the window's timer follows the host
     EXPECT_TRUE (SondaEditor::botonesCaracter (*editor)[2].getAccessibilityHandler()->getCurrentState().isChecked());
     EXPECT_FALSE (SondaEditor::botonesCaracter (*editor)[1].getAccessibilityHandler()->getCurrentState().isChecked());
+}
+
+// The header's preset selector and A/B pair: buttons that say what they hold
+// and act when a screen reader presses them.
+TEST_F (TecladoTest, ThePresetSelectorAndTheABPairSayWhatTheyHoldAndAct)
+{
+    auto& selector = editor->selectorDePresets();
+    auto titulo = [] (juce::Component& c) { return c.getAccessibilityHandler()->getTitle(); };
+    auto pulsar = [this] (juce::Component& c)
+    {
+        c.getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
+        esperar();
+    };
+    for (auto* c : std::initializer_list<juce::Component*> { &selector.botonAnterior(), &selector.botonNombre(),
+                                                             &selector.botonSiguiente(), &editor->selectorDeAB() })
+    {
+        ASSERT_NE (c->getAccessibilityHandler(), nullptr);
+        EXPECT_EQ (c->getAccessibilityHandler()->getRole(), juce::AccessibilityRole::button);
+        EXPECT_GT (c->getAccessibilityHandler()->getHelp().length(), 10) << titulo (*c);
+    }
+    EXPECT_EQ (titulo (selector.botonAnterior()), "Preset anterior");
+    EXPECT_EQ (titulo (selector.botonSiguiente()), "Preset siguiente");
+    EXPECT_EQ (titulo (selector.botonNombre()), "Preset: Defecto");
+    EXPECT_EQ (titulo (editor->selectorDeAB()), "Comparar A/B: en A");
+
+    pulsar (selector.botonSiguiente());
+    EXPECT_EQ (titulo (selector.botonNombre()), "Preset: Suave");
+    EXPECT_NEAR (banco::leer (procesador, id::caracter), fervox::caracteres[0].valor, tolerancia);
+    pulsar (selector.botonAnterior());
+    EXPECT_EQ (titulo (selector.botonNombre()), "Preset: Defecto");
+    banco::fijar (procesador, id::drive, 20.0f);
+    esperar (100); // the window's timer follows the host
+    EXPECT_EQ (titulo (selector.botonNombre()), "Preset: Defecto (modificado)");
+    pulsar (editor->selectorDeAB());
+    EXPECT_EQ (titulo (editor->selectorDeAB()), "Comparar A/B: en B");
+    EXPECT_NEAR (banco::leer (procesador, id::drive), 12.0f, tolerancia) << "B holds its own setting";
 }
 } // namespace

@@ -26,4 +26,11 @@ inline constexpr const char* curva =
     "La curva del carácter con el drive actual: entrada en horizontal, salida en vertical.";
 inline constexpr const char* insignia = "Sobremuestreo en uso. Clic: elegir la calidad.";
 inline constexpr const char* logo = "Abre la página del fabricante.";
+
+// The preset selector in the header, and the A/B pair beside it.
+inline constexpr const char* presets = "Presets de fábrica y tuyos. Clic: elegir, guardar o comparar. Un punto: "
+                                       "has cambiado algo desde que lo cargaste.";
+inline constexpr const char* anterior = "Preset anterior.";
+inline constexpr const char* siguiente = "Preset siguiente.";
+inline constexpr const char* ab = "Dos ajustes para comparar al mismo volumen. Clic: pasar al otro.";
 } // namespace fervox::ayudas

@@ -100,6 +100,29 @@ Editor::Editor (Procesador& p)
         lienzoZoom.addAndMakeVisible (boton);
     }
 
+    // The presets and A/B, in the header's middle.
+    presentar (selectorPresets.botonAnterior(), selectorPresets.botonAnterior(), texto ("Preset anterior"),
+               texto (ayudas::anterior));
+    presentar (selectorPresets.botonSiguiente(), selectorPresets.botonSiguiente(), texto ("Preset siguiente"),
+               texto (ayudas::siguiente));
+    selectorPresets.botonNombre().setHelpText (texto (ayudas::presets));
+    selectorPresets.botonNombre().setTooltip (texto (ayudas::presets));
+    selectorPresets.alAnterior = [this] { pasoPreset (-1); };
+    selectorPresets.alSiguiente = [this] { pasoPreset (+1); };
+    selectorPresets.alMenu = [this]
+    {
+        mostrarMenu (menuPresets(), selectorPresetsZona.toFloat(),
+                     [] (Editor& editor, int id) { editor.elegirEnPresets (id); });
+    };
+    selectorPresets.setBufferedToImage (true);
+    lienzoZoom.addAndMakeVisible (selectorPresets);
+    selectorAB.setHelpText (texto (ayudas::ab));
+    selectorAB.setTooltip (texto (ayudas::ab));
+    selectorAB.onClick = [this] { cambiarAB(); };
+    selectorAB.setBufferedToImage (true);
+    lienzoZoom.addAndMakeVisible (selectorAB);
+    mostrarPreset();
+
     for (int i = 0; i < numCaracteres; ++i)
     {
         auto& boton = botonesCaracter[(size_t) i];
@@ -122,6 +145,7 @@ Editor::Editor (Procesador& p)
     estilo.zonaDeAyuda = [this] (juce::Point<float> punto) { return zonaDeAyuda (punto); };
 
     lienzoZoom.addChildComponent (campo);
+    lienzoZoom.addChildComponent (aviso);
     lienzoZoom.addChildComponent (ayuda); // frontmost, shown only while a tip is up
 
     // The host may resize the window by its edge, keeping its shape; no corner of ours is drawn.
@@ -221,6 +245,8 @@ void Editor::resized()
     const float anchoLogo = logo.isValid() ? (float) logo.getWidth() * altoLogo / (float) logo.getHeight() : 0.0f;
     enlaceLogo.setBounds (juce::Rectangle<float> (xLogo, yLogo, anchoLogo, altoLogo).getSmallestIntegerContainer());
 
+    selectorPresets.setBounds (selectorPresetsZona);
+    selectorAB.setBounds (selectorABZona);
     botonCompensar.setBounds (botonCompensarZona);
     botonTecho.setBounds (botonTechoZona);
     for (int i = 0; i < numCaracteres; ++i)
@@ -300,6 +326,7 @@ Editor::Mando* Editor::mandoDe (const juce::String& id)
 void Editor::timerCallback()
 {
     marcarCaracter(); // as the host may have moved it
+    mostrarPreset();  // as may a host, or automation, have moved a setting from its preset
     picoEntrada = procesador.nivelEntrada.load();
     picoSalida = procesador.nivelSalida.load();
     suavizar (medidorEntrada, posicionMedidor (picoEntrada));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Aviso.h"
 #include "CampoValor.h"
 #include "CapaEstatica.h"
 #include "Controles.h"
@@ -8,6 +9,10 @@
 #include "Lecturas.h"
 #include "Perilla.h"
 #include "Primitivas.h"
+#include "SelectorAB.h"
+#include "SelectorPresets.h"
+#include "processor/BibliotecaPresets.h"
+#include "processor/Comparacion.h"
 #include "processor/Parametros.h"
 #include "processor/Procesador.h"
 
@@ -103,6 +108,33 @@ public:
     juce::PopupMenu menuCalidad();
     void elegirCalidad (int idItem);
 
+    // The presets (Presets.cpp). Every one the menu lists, in its order: the
+    // factory's, then the user's by group; `Siguiente` and `Anterior` step
+    // through it, round from either end.
+    struct EntradaPreset
+    {
+        fervox::Comparacion::Origen origen;
+        int deFabrica = -1; // the factory table's row; -1 for a user's file
+        juce::File archivo;
+    };
+    std::vector<EntradaPreset> listaPresets() const;
+    // The header's name's menu: the presets, saving one, stepping, and the A/B copy.
+    juce::PopupMenu menuPresets();
+    void elegirEnPresets (int idItem);
+    // Loads the preset `paso` places from the one in use (+1 the next, -1 the one before).
+    void pasoPreset (int paso);
+    bool cargarPreset (const EntradaPreset&);
+    // Opens the field for naming the setting in use, to save it as a user's preset.
+    void guardarPreset();
+    // A/B: switch to the other setting, and copy the one in use over it.
+    void cambiarAB();
+    void copiarAB();
+    fervox::SelectorPresets& selectorDePresets() { return selectorPresets; }
+    fervox::SelectorAB& selectorDeAB() { return selectorAB; }
+    const fervox::Aviso& avisoDePresets() const { return aviso; }
+    // Where the user's presets are read and written: their folder, unless set otherwise.
+    juce::File carpetaPresets = fervox::presets::carpetaUsuario();
+
     // For pictures of the window made offscreen: the backdrop's clock at a given
     // time, and the meters brought to rest on the processor's current peaks by
     // the timer's own ticks (which move the clock too: set it afterwards).
@@ -133,6 +165,12 @@ private:
     // Sets a parameter, in its own units, as one host gesture.
     void escribirComoGesto (const char* id, float valor);
     void prepararMando (Mando&, const fervox::DescripcionParametro&);
+    // A change to one of the two settings (the one in force, or the other),
+    // made as one step of the history.
+    void pasoDeComparacion (const std::function<void (fervox::Comparacion&)>&, bool laOtra);
+    // The header's selectors brought up to date with the settings.
+    void mostrarPreset();
+    void guardarComo (const juce::String& nombre, bool reemplazar);
 
     // Painting, in layers (Capas.cpp): the static layer at the display's physical
     // resolution, the animated backdrop drawn small and stretched, the live layer (the
@@ -240,7 +278,10 @@ private:
     float medidorEntrada = 0.0f; // smoothed bar positions, 0 to 1
     float medidorSalida = 0.0f;
 
-    fervox::CampoValor campo; // a knob's value typed in, over its read-out
+    fervox::SelectorPresets selectorPresets;
+    fervox::SelectorAB selectorAB;
+    fervox::CampoValor campo; // a knob's value or a preset's name typed in
+    fervox::Aviso aviso;      // why a preset could not be read or saved
 
     // Pops the controls' help texts up inside the window. Declared last: it goes first.
     juce::TooltipWindow ayuda;

@@ -23,7 +23,14 @@ std::vector<juce::Component*> Editor::controlesEnOrden()
 {
     // The header from the left, then the cards from the left: the character's knob
     // and its names, the drive, mix and output.
-    std::vector<juce::Component*> orden { &enlaceLogo, &botonCompensar, &botonTecho, &mandoCaracter.slider };
+    std::vector<juce::Component*> orden { &enlaceLogo,
+                                          &selectorPresets.botonAnterior(),
+                                          &selectorPresets.botonNombre(),
+                                          &selectorPresets.botonSiguiente(),
+                                          &selectorAB,
+                                          &botonCompensar,
+                                          &botonTecho,
+                                          &mandoCaracter.slider };
     for (auto& b : botonesCaracter)
         orden.push_back (&b);
     for (auto* m : { &mandoDrive, &mandoMezcla, &mandoSalida })
@@ -54,11 +61,12 @@ bool Editor::keyPressed (const juce::KeyPress& tecla)
     if (teclas.isCommandDown())
     {
         const auto letra = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) tecla.getKeyCode());
-        if (letra == 'Z')
-            return teclas.isShiftDown() ? historial.rehacer() : historial.deshacer();
-        if (letra == 'Y' && !teclas.isShiftDown())
-            return historial.rehacer();
-        return false;
+        const bool rehacer = (letra == 'Z' && teclas.isShiftDown()) || (letra == 'Y' && !teclas.isShiftDown());
+        if (!rehacer && letra != 'Z')
+            return false;
+        const bool hecho = rehacer ? historial.rehacer() : historial.deshacer();
+        mostrarPreset(); // a step may have been a preset or an A/B switch
+        return hecho;
     }
     if (!tecla.isKeyCode (juce::KeyPress::tabKey))
         return false;

@@ -44,6 +44,11 @@ inline const juce::Rectangle<int> mandoCaracterZona { 58, 146, 82, 82 };
 inline const juce::Rectangle<int> mandoMezclaZona { 634, 140, 78, 78 };
 inline const juce::Rectangle<int> mandoSalidaZona { 758, 140, 78, 78 };
 
+// The preset selector and the A/B pair, one group centred in the header
+// between the logo and the switches, as tall as the switches.
+inline const juce::Rectangle<int> selectorPresetsZona { 300, 26, 232, 40 };
+inline const juce::Rectangle<int> selectorABZona { 538, 26, 62, 40 };
+
 // The knobs' values as the window writes them, where a click types one in:
 // the character's percentage beside its knob, mix and output under theirs in
 // a column 20 px wider than the knob on either side. The drive's is written
