@@ -1,6 +1,8 @@
 #include "Instantanea.h"
 
 #include "editor/Retrato.h"
+#include "processor/Archivos.h"
+#include "processor/BibliotecaPresets.h"
 #include "processor/Procesador.h"
 
 namespace instantanea
@@ -8,6 +10,26 @@ namespace instantanea
 juce::Image pintarVentana (const Opciones& o, std::string& error)
 {
     Procesador procesador;
+    if (!o.estado.empty())
+    {
+        const auto archivo =
+            juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (o.estado.c_str()));
+        // Read as a preset is: a file of no state of ours, or too large to be one, is refused.
+        juce::MemoryBlock bloque;
+        if (fervox::esArchivoNormal (archivo))
+            if (juce::FileInputStream entrada (archivo); entrada.openedOk())
+                entrada.readIntoMemoryBlock (bloque, fervox::presets::tamanoMaximo + 1);
+        const auto lectura = fervox::presets::leerBloque (bloque.getData(), bloque.getSize());
+        if (!lectura.valores)
+        {
+            const auto fallo = archivo.existsAsFile() ? lectura.fallo : fervox::presets::Fallo::noSePuedeLeer;
+            error = o.estado + ": " + fervox::presets::mensaje (fallo).toStdString();
+            return {};
+        }
+        procesador.setStateInformation (bloque.getData(), (int) bloque.getSize());
+    }
+    if (o.enB != (procesador.comparacion.activa() == fervox::Comparacion::Letra::b))
+        procesador.comparacion.cambiar();
     for (const auto& [id, valor] : o.valores)
     {
         auto* parametro = procesador.parametros.getParameter (id);

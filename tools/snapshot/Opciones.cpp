@@ -13,7 +13,8 @@ namespace
 {
 constexpr double escalaMinima = 0.25;
 constexpr double escalaMaxima = 8.0;
-constexpr int controlesEnfocables = 11; // the logo, two switches, four knobs, four character names
+// The logo, the preset selector's three parts, A/B, two switches, four knobs, four character names.
+constexpr int controlesEnfocables = 15;
 
 std::optional<double> numero (const std::string& texto)
 {
@@ -74,6 +75,22 @@ const std::vector<Opcion>& tabla()
                   return "--zoom takes a percentage from " + cifra (fervox::zoom::minimo * 100.0) + " to " +
                          cifra (fervox::zoom::maximo * 100.0) + ", got " + v;
               o.zoom = *z;
+              return {};
+          } },
+        { "--state-in", "FILE", false, "a saved state or a preset file, restored before the values set",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              if (v.empty())
+                  return "--state-in takes a file";
+              o.estado = v;
+              return {};
+          } },
+        { "--ab", "A|B", false, "the setting in force (default A); the values set go to it",
+          [] (const std::string& v, Opciones& o) -> std::string
+          {
+              if (v != "A" && v != "B")
+                  return "--ab takes A or B, got " + v;
+              o.enB = v == "B";
               return {};
           } },
         { "--set", "ID=VALUE", true,

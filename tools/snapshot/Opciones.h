@@ -14,6 +14,8 @@ struct Opciones
     std::string salida; // the PNG to write
     double escala = 1.0;
     double zoom = 100.0;                                // the window's zoom, percent
+    std::string estado;                                 // a state block or preset file to restore first
+    bool enB = false;                                   // B in force: the values set go to it
     std::vector<std::pair<std::string, float>> valores; // parameter ID and value in its own units, in order
     float picoEntrada = 0.0f;                           // the processor's held peaks, linear
     float picoSalida = 0.0f;
