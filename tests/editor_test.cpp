@@ -57,10 +57,13 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
         { &SondaEditor::salida (*editor).slider, mandoSalidaZona },
         { &SondaEditor::compensar (*editor), botonCompensarZona },
         { &SondaEditor::techo (*editor), botonTechoZona },
+        { &editor->selectorDePresets(), selectorPresetsZona },
+        { &editor->selectorDeAB(), selectorABZona },
     };
 
     // All on the canvas, which takes no clicks of its own: back to front, then the
-    // field for typed values and the tooltip window, hidden until used.
+    // field for typed values, the presets' message and the tooltip window, hidden
+    // until used.
     auto& canvas = SondaEditor::lienzoZoom (*editor);
     ASSERT_EQ (editor->getNumChildComponents(), 1);
     EXPECT_EQ (editor->getChildComponent (0), &canvas);
@@ -69,8 +72,8 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
     canvas.getInterceptsMouseClicks (propios, deHijos);
     EXPECT_FALSE (propios);
     EXPECT_TRUE (deHijos);
-    ASSERT_EQ (canvas.getNumChildComponents(), 13);
-    for (int i = 0; i < 7; ++i)
+    ASSERT_EQ (canvas.getNumChildComponents(), 16);
+    for (int i = 0; i < 9; ++i)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (canvas.getChildComponent (i), esperados[i].componente);
@@ -81,15 +84,17 @@ TEST_F (VentanaTest, TheProcessorOpensTheWindowAtFullSizeWithItsChildrenInPlace)
     for (int i = 0; i < numCaracteres; ++i)
     {
         auto& boton = SondaEditor::botonesCaracter (*editor)[(size_t) i];
-        EXPECT_EQ (canvas.getChildComponent (7 + i), &boton);
+        EXPECT_EQ (canvas.getChildComponent (9 + i), &boton);
         EXPECT_EQ (boton.getBounds(), Editor::celdaCaracter (i).toNearestInt());
         bool propiosB = true, deHijosB = true;
         boton.getInterceptsMouseClicks (propiosB, deHijosB);
         EXPECT_FALSE (propiosB);
     }
-    EXPECT_EQ (canvas.getChildComponent (11), &SondaEditor::campo (*editor));
+    EXPECT_EQ (canvas.getChildComponent (13), &SondaEditor::campo (*editor));
     EXPECT_FALSE (SondaEditor::campo (*editor).isVisible());
-    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (12));
+    EXPECT_EQ (canvas.getChildComponent (14), &editor->avisoDePresets());
+    EXPECT_FALSE (editor->avisoDePresets().isVisible());
+    auto* ayuda = dynamic_cast<juce::TooltipWindow*> (canvas.getChildComponent (15));
     ASSERT_NE (ayuda, nullptr);
     EXPECT_FALSE (ayuda->isVisible());
 }

@@ -257,9 +257,10 @@ void Editor::pasoDeComparacion (const std::function<void (Comparacion&)>& hacer,
 
 void Editor::mostrarPreset()
 {
+    // Called on every tick of the window's timer: it allocates nothing unless something changed.
+    static const juce::String sinNombre = texto ("Sin nombre");
     const auto& comparacion = procesador.comparacion;
     const auto& origen = comparacion.origen();
-    selectorPresets.ponerNombre (origen.nombre.isNotEmpty() ? origen.nombre : texto ("Sin nombre"),
-                                 comparacion.modificado());
+    selectorPresets.ponerNombre (origen.nombre.isNotEmpty() ? origen.nombre : sinNombre, comparacion.modificado());
     selectorAB.ponerActiva (comparacion.activa() == Comparacion::Letra::b);
 }

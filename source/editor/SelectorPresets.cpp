@@ -74,14 +74,20 @@ SelectorPresets::SelectorPresets()
         addAndMakeVisible (parte);
     // The name and the pill are painted here, under the parts, which take the clicks.
     central.onStateChange = [this] { repaint(); };
-    describir();
 }
 
 void SelectorPresets::ponerNombre (const juce::String& n, bool m)
 {
     if (n == nombreEnUso && m == marcado)
         return;
-    nombreEnUso = n;
+    // Both names for screen readers are made when the name changes, so that the
+    // mark coming and going (on any tick of the window's timer) allocates nothing.
+    if (n != nombreEnUso || titulo.isEmpty())
+    {
+        nombreEnUso = n;
+        titulo = texto ("Preset: ") + n;
+        tituloMarcado = titulo + texto (" (modificado)");
+    }
     marcado = m;
     describir();
     repaint();
@@ -89,7 +95,7 @@ void SelectorPresets::ponerNombre (const juce::String& n, bool m)
 
 void SelectorPresets::describir()
 {
-    central.setTitle (texto ("Preset: ") + nombreEnUso + (marcado ? texto (" (modificado)") : juce::String()));
+    central.setTitle (marcado ? tituloMarcado : titulo);
 }
 
 juce::Rectangle<int> SelectorPresets::zonaNombre() const

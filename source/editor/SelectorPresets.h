@@ -52,7 +52,7 @@ private:
     void describir();
 
     Parte anterior { Parte::Marca::izquierda }, central { Parte::Marca::ninguna }, siguiente { Parte::Marca::derecha };
-    juce::String nombreEnUso;
+    juce::String nombreEnUso, titulo, tituloMarcado;
     bool marcado = false;
 };
 } // namespace fervox
