@@ -1,14 +1,31 @@
 #include "Proceso.h"
 
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+extern char** environ;
+
 namespace ventana_lv2
 {
+bool ejecutar (const std::vector<std::string>& argumentos)
+{
+    std::vector<char*> argv;
+    for (const auto& a : argumentos)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    pid_t pid = 0;
+    if (posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int estado = 0;
+    return waitpid (pid, &estado, 0) == pid && WIFEXITED (estado) && WEXITSTATUS (estado) == 0;
+}
+
 namespace
 {
 int entradas (const char* carpeta)

@@ -3,9 +3,14 @@
 #include <X11/Xlib.h>
 
 #include <string>
+#include <vector>
 
 namespace ventana_lv2
 {
+// A program run to its end with this process's environment: whether it
+// started and exited with status 0.
+bool ejecutar (const std::vector<std::string>& argumentos);
+
 // What this process holds at a moment, to see that opening and closing the
 // window leaves nothing behind: memory, threads, files, shared memory segments
 // and, on the X server, windows.

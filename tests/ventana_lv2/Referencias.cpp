@@ -1,14 +1,11 @@
 #include "Referencias.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "Proceso.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <utility>
-
-extern char** environ;
 
 namespace ventana_lv2
 {
@@ -27,19 +24,6 @@ std::string reloj (int pasos)
     char texto[32];
     std::snprintf (texto, sizeof texto, "%d.%d", pasos / 10, pasos % 10);
     return texto;
-}
-
-bool ejecutar (const std::vector<std::string>& argumentos)
-{
-    std::vector<char*> argv;
-    for (const auto& a : argumentos)
-        argv.push_back (const_cast<char*> (a.c_str()));
-    argv.push_back (nullptr);
-    pid_t pid = 0;
-    if (posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int estado = 0;
-    return waitpid (pid, &estado, 0) == pid && WIFEXITED (estado) && WEXITSTATUS (estado) == 0;
 }
 } // namespace
 
