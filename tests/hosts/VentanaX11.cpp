@@ -1,7 +1,10 @@
 #include "VentanaX11.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <atomic>
 
@@ -131,5 +134,54 @@ std::vector<std::uint8_t> Pantalla::capturar (std::uintptr_t ventana, int ancho,
 int Pantalla::erroresPropios() const
 {
     return errores.load();
+}
+
+std::pair<int, int> Pantalla::enPantalla (std::uintptr_t ventana) const
+{
+    int x = 0, y = 0;
+    Window hija = 0;
+    auto* d = conexion->x;
+    XTranslateCoordinates (d, (Window) ventana, DefaultRootWindow (d), 0, 0, &x, &y, &hija);
+    return { x, y };
+}
+
+std::vector<std::uintptr_t> Pantalla::visibles() const
+{
+    std::vector<std::uintptr_t> resultado;
+    for (const auto w : hijas ((std::uintptr_t) DefaultRootWindow (conexion->x)))
+    {
+        XWindowAttributes atributos;
+        if (XGetWindowAttributes (conexion->x, (Window) w, &atributos) != 0 && atributos.map_state == IsViewable)
+            resultado.push_back (w);
+    }
+    return resultado;
+}
+
+void Pantalla::moverPuntero (int x, int y)
+{
+    XTestFakeMotionEvent (conexion->x, -1, x, y, CurrentTime);
+    XSync (conexion->x, False);
+}
+
+void Pantalla::boton (bool pulsado)
+{
+    XTestFakeButtonEvent (conexion->x, 1, pulsado ? True : False, CurrentTime);
+    XSync (conexion->x, False);
+}
+
+void Pantalla::tecla (const std::string& nombre, bool pulsada)
+{
+    auto* d = conexion->x;
+    const KeySym simbolo = XStringToKeysym (nombre.c_str());
+    const KeyCode codigo = XKeysymToKeycode (d, simbolo);
+    // The key's first level is its symbol with no modifier; any other needs Shift.
+    const bool conMayusculas = XkbKeycodeToKeysym (d, codigo, 0, 0) != simbolo;
+    const KeyCode mayusculas = XKeysymToKeycode (d, XK_Shift_L);
+    if (pulsada && conMayusculas)
+        XTestFakeKeyEvent (d, mayusculas, True, CurrentTime);
+    XTestFakeKeyEvent (d, codigo, pulsada ? True : False, CurrentTime);
+    if (!pulsada && conMayusculas)
+        XTestFakeKeyEvent (d, mayusculas, False, CurrentTime);
+    XSync (d, False);
 }
 } // namespace ventana_x11

@@ -2,10 +2,11 @@
 
 // The X server a host test embeds a plug-in's window in: Xlib behind plain
 // types, in a file of its own, as Xlib's names (None, Bool, Window) clash with
-// the framework's.
+// the framework's. A user's pointer and keys come through XTest.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,10 +34,21 @@ public:
 
     std::vector<std::uintptr_t> hijas (std::uintptr_t ventana) const;
     std::pair<int, int> tamano (std::uintptr_t ventana) const;
+    // Where a window's corner is on the screen.
+    std::pair<int, int> enPantalla (std::uintptr_t ventana) const;
+    // The windows shown on the screen, children of the root (a menu among them).
+    std::vector<std::uintptr_t> visibles() const;
     // The pixels the server shows of a window's corner, three bytes (RGB) a pixel, row by row.
     std::vector<std::uint8_t> capturar (std::uintptr_t ventana, int ancho, int alto) const;
 
     int erroresPropios() const;
+
+    // Synthetic input, as a user's: the pointer to a point of the screen, the
+    // left button, and a key by its keysym's name ("Up", "Return", "P"), with
+    // Shift held around it where the key's symbol needs it.
+    void moverPuntero (int x, int y);
+    void boton (bool pulsado);
+    void tecla (const std::string& nombre, bool pulsada);
 
 private:
     struct Conexion;

@@ -2,10 +2,14 @@
 // module's entry points, its factory, the component and the controller
 // connected, the "editor" view set in a frame of the test's own that gives
 // the plug-in a run loop, attached to an X window of the test's own and
-// resized as a host resizes it. It needs an X server: ctest runs these under
-// xvfb-run (Vst3Vista); with no DISPLAY they are skipped.
+// resized as a host resizes it, and used with XTest's pointer and keys while
+// the host notes the edits the controller sends it. It needs an X server:
+// ctest runs these under xvfb-run (Vst3Vista); with no DISPLAY they are skipped.
 
+#include "Anfitrion.h"
 #include "VentanaX11.h"
+#include "editor/Vocabulario.h"
+#include "processor/PresetsFabrica.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,9 +23,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +78,48 @@ public:
     {
         *objeto = nullptr;
         return sb::kNotImplemented;
+    }
+};
+
+// The host's end of the controller's edits: every beginEdit, performEdit and
+// endEdit, in the order they came.
+class Ediciones : public vst::IComponentHandler
+{
+public:
+    enum class Tipo
+    {
+        empieza,
+        valor,
+        termina
+    };
+    struct Edicion
+    {
+        Tipo tipo;
+        vst::ParamID id;
+        vst::ParamValue normalizado;
+    };
+
+    sb::tresult PLUGIN_API queryInterface (const sb::TUID id, void** objeto) override
+    {
+        *objeto = mismoIid (id, vst::IComponentHandler::iid) || mismoIid (id, sb::FUnknown::iid) ? this : nullptr;
+        return *objeto != nullptr ? sb::kResultOk : sb::kNoInterface;
+    }
+    FERVOX_SIN_RECUENTO
+    sb::tresult PLUGIN_API beginEdit (vst::ParamID id) override { return anotar ({ Tipo::empieza, id, 0.0 }); }
+    sb::tresult PLUGIN_API performEdit (vst::ParamID id, vst::ParamValue v) override
+    {
+        return anotar ({ Tipo::valor, id, v });
+    }
+    sb::tresult PLUGIN_API endEdit (vst::ParamID id) override { return anotar ({ Tipo::termina, id, 0.0 }); }
+    sb::tresult PLUGIN_API restartComponent (sb::int32) override { return sb::kResultOk; }
+
+    std::vector<Edicion> lista;
+
+private:
+    sb::tresult anotar (const Edicion& e)
+    {
+        lista.push_back (e);
+        return sb::kResultOk;
     }
 };
 
@@ -345,30 +393,36 @@ struct Tamano
     return ::testing::AssertionSuccess();
 }
 
-// The window's settings, where it remembers the user's zoom: a folder of the
-// test's own, so that it opens at 100 % and the user's file is never touched.
-class AjustesPropios
+// One of the user's folders, replaced by one of the test's own so that the
+// user's files are never touched: the window's settings, where it remembers
+// the zoom (so that it opens at 100 %), and its data, where it keeps the
+// user's presets (so that the list holds only the test's).
+class CarpetaPropia
 {
 public:
-    AjustesPropios()
+    explicit CarpetaPropia (const char* variableXdg)
+        : variable (variableXdg)
     {
-        if (const char* v = std::getenv ("XDG_CONFIG_HOME"))
+        if (const char* v = std::getenv (variable))
             anterior = v;
         carpeta.createDirectory();
-        setenv ("XDG_CONFIG_HOME", carpeta.getFullPathName().toRawUTF8(), 1);
+        setenv (variable, carpeta.getFullPathName().toRawUTF8(), 1);
     }
-    ~AjustesPropios()
+    ~CarpetaPropia()
     {
         if (anterior.has_value())
-            setenv ("XDG_CONFIG_HOME", anterior->c_str(), 1);
+            setenv (variable, anterior->c_str(), 1);
         else
-            unsetenv ("XDG_CONFIG_HOME");
+            unsetenv (variable);
         carpeta.deleteRecursively();
     }
 
+    const juce::File& ruta() const { return carpeta; }
+
 private:
+    const char* const variable;
     const juce::File carpeta = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                   .getNonexistentChildFile ("fervox-vista-ajustes", {}, false);
+                                   .getNonexistentChildFile (juce::String ("fervox-vista-") + variable, {}, false);
     std::optional<std::string> anterior;
 };
 
@@ -387,6 +441,7 @@ protected:
         ASSERT_NE (modulo.fabrica, nullptr);
         plugin = std::make_unique<Plugin> (*modulo.fabrica, aplicacion);
         ASSERT_TRUE (plugin->valido()) << "the component and the controller were not made and connected";
+        ASSERT_EQ (plugin->controlador->setComponentHandler (&ediciones), sb::kResultTrue);
         vista = plugin->controlador->createView (vst::ViewType::kEditor);
         ASSERT_NE (vista, nullptr) << "no editor view";
         ASSERT_EQ (vista->isPlatformTypeSupported (sb::kPlatformTypeX11EmbedWindowID), sb::kResultTrue);
@@ -444,10 +499,54 @@ protected:
         return false;
     }
 
-    AjustesPropios ajustes;
+    // A user's hand on the window at 100 %, in the canvas's points: the
+    // pointer brought there, then the button pressed and released, with the
+    // host's run loop between as a user's pauses give it. A key pressed and
+    // released; a text typed, key by key.
+    void clic (juce::Point<int> enLienzo)
+    {
+        const auto [x, y] = pantalla.enPantalla (ventanaDelPlugin());
+        pantalla.moverPuntero (x + enLienzo.x, y + enLienzo.y);
+        marco.correr (std::chrono::milliseconds (30));
+        pantalla.boton (true);
+        marco.correr (std::chrono::milliseconds (30));
+        pantalla.boton (false);
+        marco.correr (std::chrono::milliseconds (60));
+    }
+    void pulsar (const std::string& tecla)
+    {
+        pantalla.tecla (tecla, true);
+        marco.correr (std::chrono::milliseconds (15));
+        pantalla.tecla (tecla, false);
+        marco.correr (std::chrono::milliseconds (15));
+    }
+    void escribir (const std::string& texto)
+    {
+        for (const char c : texto)
+            pulsar (std::string (1, c));
+    }
+
+    // The run loop until a window that was not on the screen before shows (the
+    // menu, a window of its own); false after `segundos`.
+    bool esperarVentanaNueva (const std::vector<std::uintptr_t>& antes, double segundos)
+    {
+        const auto fin =
+            Reloj::now() + std::chrono::duration_cast<Reloj::duration> (std::chrono::duration<double> (segundos));
+        do
+        {
+            marco.correr (std::chrono::milliseconds (20));
+            for (const auto w : pantalla.visibles())
+                if (std::find (antes.begin(), antes.end(), w) == antes.end())
+                    return true;
+        } while (Reloj::now() < fin);
+        return false;
+    }
+
+    CarpetaPropia ajustes { "XDG_CONFIG_HOME" }, datos { "XDG_DATA_HOME" };
     ventana_x11::Pantalla pantalla;
     Modulo modulo { FERVOX_VST3_SO };
     Aplicacion aplicacion;
+    Ediciones ediciones;
     std::unique_ptr<Plugin> plugin;
     Marco marco;
     sb::IPlugView* vista = nullptr;
@@ -535,5 +634,163 @@ TEST_F (Vst3Vista, TakesEachZoomsSizeThatTheHostGivesAndFillsTheHostsWindow)
             EXPECT_EQ (marco.pedidos[i].getHeight(), t.alto);
         }
     }
+}
+
+//==============================================================================
+// The header's presets and A/B used through the window, as a user uses them,
+// and what the host gets of each step: every parameter at the value the step
+// sets, each one that moves in one gesture (beginEdit, its values, endEdit),
+// and no other edited.
+enum class Accion
+{
+    siguiente, // a click on the preset selector's right arrow
+    anterior,  // on its left arrow
+    guardar,   // "Guardar preset…" from its menu by the keyboard, a name typed and Return
+    ab         // a click on the A/B pair
+};
+
+struct Paso
+{
+    const char* nombre;
+    Accion accion;
+    int deFabrica; // the factory preset (its row) whose values the host then holds,
+    float drive;   // but for drive, if this is not NaN
+};
+
+// The user's presets follow the factory's, by name: "Prueba", saved on the
+// way, then "Saturado", a state of fervox-render's at this drive.
+constexpr float driveSaturado = 25.0f;
+const char* const nombreGuardado = "Prueba";
+
+const Paso pasos[] = {
+    { "NextIsSuave", Accion::siguiente, 1, NAN },
+    { "PreviousIsDefecto", Accion::anterior, 0, NAN },
+    { "SavingMovesNothing", Accion::guardar, 0, NAN },
+    { "NextIsTheUsersSaturado", Accion::siguiente, 0, driveSaturado },
+    { "BIsAtTheDefaults", Accion::ab, 0, NAN },
+    { "BackToA", Accion::ab, 0, driveSaturado },
+};
+
+// What the host holds: each of tabla's parameters in its own units.
+using ValoresVistos = std::vector<float>;
+constexpr float toleranciaValor = 1e-3f; // in the parameter's units: the normalised value's rounding
+
+ValoresVistos esperados (const Paso& paso)
+{
+    auto v = fervox::presets::valoresDe (fervox::presets::deFabrica[paso.deFabrica]);
+    if (!std::isnan (paso.drive))
+        v[fervox::idParam::drive] = paso.drive;
+    ValoresVistos r;
+    for (const auto& fila : anfitrion::tabla)
+        r.push_back (v.count (fila.id) != 0 ? v[fila.id] : fila.defecto);
+    return r;
+}
+
+// The edits of a step, against what the host held before it and what it must hold after.
+::testing::AssertionResult recibido (const std::vector<Ediciones::Edicion>& delPaso, const ValoresVistos& antes,
+                                     const ValoresVistos& despues)
+{
+    for (const auto& e : delPaso)
+        if (std::none_of (std::begin (anfitrion::tabla), std::end (anfitrion::tabla),
+                          [&] (const auto& fila) { return fila.numero == e.id; }))
+            return ::testing::AssertionFailure() << "an edit of parameter " << e.id << ", which is none of the table's";
+    for (size_t i = 0; i < std::size (anfitrion::tabla); ++i)
+    {
+        const auto& fila = anfitrion::tabla[i];
+        std::vector<Ediciones::Edicion> suyas;
+        std::copy_if (delPaso.begin(), delPaso.end(), std::back_inserter (suyas),
+                      [&] (const auto& e) { return e.id == fila.numero; });
+        if (std::abs (despues[i] - antes[i]) <= toleranciaValor)
+        {
+            if (!suyas.empty())
+                return ::testing::AssertionFailure() << fila.id << " was edited, though it stays at " << antes[i];
+            continue;
+        }
+        const bool unGesto = suyas.size() >= 3 && suyas.front().tipo == Ediciones::Tipo::empieza &&
+                             suyas.back().tipo == Ediciones::Tipo::termina &&
+                             std::all_of (suyas.begin() + 1, suyas.end() - 1,
+                                          [] (const auto& e) { return e.tipo == Ediciones::Tipo::valor; });
+        if (!unGesto)
+            return ::testing::AssertionFailure() << fila.id << " should move from " << antes[i] << " to " << despues[i]
+                                                 << " in one gesture, and got " << suyas.size() << " edits";
+        const float final = anfitrion::enUnidades (fila, (float) suyas[suyas.size() - 2].normalizado);
+        if (std::abs (final - despues[i]) > toleranciaValor)
+            return ::testing::AssertionFailure() << fila.id << " is " << final << ", not " << despues[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F (Vst3Vista, StepsSavesAndComparesPresetsFromItsHeaderAndTheHostGetsEachStepAsGestures)
+{
+    const auto carpeta = datos.ruta().getChildFile ("Fervox 808").getChildFile ("Presets");
+    ASSERT_TRUE (carpeta.createDirectory());
+    juce::ChildProcess render;
+    ASSERT_TRUE (
+        render.start (juce::StringArray { FERVOX_RENDER, "-q", "--drive", juce::String (driveSaturado), "--state-out",
+                                          carpeta.getChildFile ("Saturado.fervox").getFullPathName() }));
+    ASSERT_TRUE (render.waitForProcessToFinish (30000));
+    ASSERT_EQ (render.getExitCode(), 0u) << render.readAllProcessOutput();
+
+    // The selector's arrows are its first and last 34 px (SelectorPresets.cpp); the name lies between.
+    constexpr int flecha = 34;
+    const auto& selector = fervox::selectorPresetsZona;
+    const juce::Point<int> anterior { selector.getX() + flecha / 2, selector.getCentreY() };
+    const juce::Point<int> siguiente { selector.getRight() - flecha / 2, selector.getCentreY() };
+
+    ValoresVistos delAnfitrion;
+    for (const auto& fila : anfitrion::tabla)
+        delAnfitrion.push_back (fila.defecto);
+    for (const auto& paso : pasos)
+    {
+        SCOPED_TRACE (paso.nombre);
+        const auto desde = ediciones.lista.size();
+        switch (paso.accion)
+        {
+            case Accion::siguiente:
+                clic (siguiente);
+                break;
+            case Accion::anterior:
+                clic (anterior);
+                break;
+            case Accion::ab:
+                clic (fervox::selectorABZona.getCentre());
+                break;
+            case Accion::guardar:
+            {
+                const auto antes = pantalla.visibles();
+                clic (selector.getCentre());
+                ASSERT_TRUE (esperarVentanaNueva (antes, 5.0)) << "no preset menu came up";
+                // Up from no item goes to the last: "Copiar A → B", "Siguiente", "Anterior", "Guardar preset…".
+                for (int k = 0; k < 4; ++k)
+                    pulsar ("Up");
+                pulsar ("Return");
+                marco.correr (std::chrono::milliseconds (100)); // the name's field opens
+                escribir (nombreGuardado);
+                pulsar ("Return");
+                const auto archivo = carpeta.getChildFile (juce::String (nombreGuardado) + ".fervox");
+                for (const auto fin = Reloj::now() + std::chrono::seconds (5);
+                     !archivo.existsAsFile() && Reloj::now() < fin;)
+                    marco.correr (std::chrono::milliseconds (20));
+                ASSERT_TRUE (archivo.existsAsFile()) << "nothing saved as " << archivo.getFullPathName();
+                juce::MemoryBlock bloque;
+                ASSERT_TRUE (archivo.loadFileAsData (bloque));
+                EXPECT_TRUE (bloque.getSize() > 4 && std::memcmp (bloque.getData(), "VC2!", 4) == 0)
+                    << archivo.getFileName() << " is no state block of the plug-in's";
+                break;
+            }
+        }
+        // The edits come as the click is handled; a loaded machine may take a while.
+        const auto despues = esperados (paso);
+        auto r = ::testing::AssertionFailure();
+        for (const auto fin = Reloj::now() + std::chrono::seconds (5); !r && Reloj::now() < fin;)
+        {
+            r = recibido ({ ediciones.lista.begin() + (long) desde, ediciones.lista.end() }, delAnfitrion, despues);
+            if (!r)
+                marco.correr (std::chrono::milliseconds (20));
+        }
+        EXPECT_TRUE (r);
+        delAnfitrion = despues;
+    }
+    pantalla.moverPuntero (0, 0);
 }
 } // namespace
