@@ -4,8 +4,11 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
+#include <lv2/presets/presets.h>
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <dlfcn.h>
 
@@ -90,6 +93,7 @@ void Mundo::leerPuertos()
         const LilvPort* puerto = lilv_plugin_get_port_by_index (plug, p);
         control.push_back (lilv_port_is_a (plug, puerto, claseControl));
         entrada.push_back (lilv_port_is_a (plug, puerto, claseEntrada));
+        simbolos.push_back (cadena (lilv_port_get_symbol (plug, puerto)));
         if (std::isnan (defectos[p]))
             defectos[p] = 0.0f;
     }
@@ -161,6 +165,44 @@ Mundo::~Mundo()
     if (biblioteca != nullptr)
         dlclose (biblioteca);
     lilv_world_free (mundo);
+}
+
+std::map<std::string, float> Mundo::preset (const std::string& etiqueta) const
+{
+    std::map<std::string, float> valores;
+    LilvNode* clase = lilv_new_uri (mundo, LV2_PRESETS__Preset);
+    LilvNode* rotulo = lilv_new_uri (mundo, LILV_NS_RDFS "label");
+    LilvNode* puertoDe = lilv_new_uri (mundo, LV2_CORE__port);
+    LilvNode* simboloDe = lilv_new_uri (mundo, LV2_CORE__symbol);
+    LilvNode* valorDe = lilv_new_uri (mundo, LV2_PRESETS__value);
+    LilvNodes* presets = lilv_plugin_get_related (plug, clase);
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const LilvNode* p = lilv_nodes_get (presets, i);
+        lilv_world_load_resource (mundo, p);
+        LilvNode* r = lilv_world_get (mundo, p, rotulo, nullptr);
+        if (cadena (r) == etiqueta)
+        {
+            // lv2:port [ lv2:symbol "drive" ; pset:value 12.0 ], ...
+            LilvNodes* puertos = lilv_world_find_nodes (mundo, p, puertoDe, nullptr);
+            LILV_FOREACH (nodes, k, puertos)
+            {
+                const LilvNode* q = lilv_nodes_get (puertos, k);
+                LilvNode* s = lilv_world_get (mundo, q, simboloDe, nullptr);
+                LilvNode* v = lilv_world_get (mundo, q, valorDe, nullptr);
+                if (s != nullptr && v != nullptr)
+                    valores[cadena (s)] = lilv_node_as_float (v);
+                lilv_node_free (s);
+                lilv_node_free (v);
+            }
+            lilv_nodes_free (puertos);
+        }
+        lilv_node_free (r);
+    }
+    lilv_nodes_free (presets);
+    for (auto* n : { clase, rotulo, puertoDe, simboloDe, valorDe })
+        lilv_node_free (n);
+    return valores;
 }
 
 std::uint32_t Mundo::puerto (const char* simbolo) const
@@ -650,6 +692,38 @@ void Ventana::clicDerecho (int x, int y)
     raton (x, y);
     ocioDurante (std::chrono::milliseconds (30));
     clic (3, std::chrono::milliseconds (30));
+}
+
+void Ventana::clicIzquierdo (int x, int y)
+{
+    raton (x, y);
+    ocioDurante (std::chrono::milliseconds (30));
+    clic (1, std::chrono::milliseconds (30));
+}
+
+void Ventana::pulsarTecla (const std::string& nombre)
+{
+    const KeySym simbolo = XStringToKeysym (nombre.c_str());
+    const KeyCode codigo = XKeysymToKeycode (pantalla, simbolo);
+    // The key's first level is its symbol with no modifier; any other needs Shift.
+    const bool conMayusculas = XkbKeycodeToKeysym (pantalla, codigo, 0, 0) != simbolo;
+    const KeyCode mayusculas = XKeysymToKeycode (pantalla, XK_Shift_L);
+    if (conMayusculas)
+        XTestFakeKeyEvent (pantalla, mayusculas, True, CurrentTime);
+    XTestFakeKeyEvent (pantalla, codigo, True, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (std::chrono::milliseconds (15));
+    XTestFakeKeyEvent (pantalla, codigo, False, CurrentTime);
+    if (conMayusculas)
+        XTestFakeKeyEvent (pantalla, mayusculas, False, CurrentTime);
+    XSync (pantalla, False);
+    ocioDurante (std::chrono::milliseconds (15));
+}
+
+void Ventana::teclear (const std::string& texto)
+{
+    for (const char c : texto)
+        pulsarTecla (std::string (1, c));
 }
 
 int Ventana::pasosDeRelojPosibles() const

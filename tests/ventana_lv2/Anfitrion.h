@@ -54,11 +54,15 @@ public:
     const LilvPlugin* plugin() const { return plug; }
     std::uint32_t numPuertos() const { return (std::uint32_t) defectos.size(); }
     std::uint32_t puerto (const char* simbolo) const; // the index of a port by its symbol
+    const std::string& simbolo (std::uint32_t p) const { return simbolos[p]; }
     bool esControl (std::uint32_t p) const { return control[p]; }
     bool esEntrada (std::uint32_t p) const { return entrada[p]; }
     float defecto (std::uint32_t p) const { return defectos[p]; }
     float minimo (std::uint32_t p) const { return minimos[p]; }
     float maximo (std::uint32_t p) const { return maximos[p]; }
+    // The values one of the bundle's presets sets, by port symbol, found by its
+    // label as hosts list it ("Suave"); none if there is no such preset.
+    std::map<std::string, float> preset (const std::string& etiqueta) const;
 
     // The window: what it requires of the host, what it may use, what it gives
     // as extension data, its descriptor and its bundle.
@@ -81,6 +85,7 @@ private:
     const LilvPlugin* plug = nullptr;
     std::vector<float> defectos, minimos, maximos;
     std::vector<bool> control, entrada;
+    std::vector<std::string> simbolos;
     std::string uriUi, carpetaUi;
     std::vector<std::string> requeridas, opcionales, extensiones;
     void* biblioteca = nullptr; // the window's binary, open for as long as the world
@@ -230,6 +235,12 @@ public:
     // A left click at a point of the screen (a menu's item), the pointer resting
     // there first for `reposo`, as a user's does.
     void clicEnPantalla (int x, int y, std::chrono::milliseconds reposo);
+    // A left click at a point of the window, the pointer left there. A key
+    // pressed and released, by its keysym's name ("Up", "Return", "P"), with
+    // Shift held around it where its symbol needs it; a text typed, key by key.
+    void clicIzquierdo (int x, int y);
+    void pulsarTecla (const std::string& nombre);
+    void teclear (const std::string& texto);
 
     // The host resizing the window, in the ways hosts do: its parent resized and
     // the window told through the ui:resize interface it gives (false if it gives

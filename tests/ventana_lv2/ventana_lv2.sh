@@ -3,9 +3,10 @@
 # (fervox-ventana-lv2), on a virtual X server of its own: its pixels against
 # tests/ventana's reference pictures and fervox-snapshot's, the drive knob
 # dragged with XTest, controls changed by the host, the window resized by the
-# host to every zoom's size and zoomed from its own menu, and the window opened
-# and closed while the audio runs. The captures are left in capturas/ beside
-# the host program, with the snapshots they were compared with.
+# host to every zoom's size and zoomed from its own menu, its presets and A/B
+# used from its header (a preset of the user's written by fervox-render), and
+# the window opened and closed while the audio runs. The captures are left in
+# capturas/ beside the host program, with the snapshots they were compared with.
 #
 # With --servidor-desnudo the host is a plain Xlib program that keeps Xlib's
 # own error handler, on a server where no window manager has run (xvfb-run
@@ -31,6 +32,7 @@ if [ $# -ge 2 ] && [ "$2" != --servidor-desnudo ]; then programa="$2"; fi
 tipo="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")"
 bundle="$build/Fervox808_artefacts/${FERVOX_CONFIGURACION:-${tipo:-Release}}/LV2/Fervox 808.lv2"
 instantanea="$build/tools/snapshot/fervox-snapshot"
+render="$build/tools/render/fervox-render"
 capturas="$(dirname "$programa")/capturas"
 modo=()
 if [ "${*: -1}" = --servidor-desnudo ]; then
@@ -42,7 +44,8 @@ fi
 test -x "$programa" || { echo "no host program at $programa" >&2; exit 1; }
 test -f "$bundle/manifest.ttl" || { echo "no LV2 bundle at $bundle" >&2; exit 1; }
 test -x "$instantanea" || { echo "no fervox-snapshot at $instantanea" >&2; exit 1; }
+test -x "$render" || { echo "no fervox-render at $render" >&2; exit 1; }
 
 rm -rf "$capturas"
-exec "$programa" --bundle "$bundle" --instantanea "$instantanea" --referencias "$aqui/../ventana" \
-    --capturas "$capturas" "${modo[@]}"
+exec "$programa" --bundle "$bundle" --instantanea "$instantanea" --render "$render" \
+    --referencias "$aqui/../ventana" --capturas "$capturas" "${modo[@]}"

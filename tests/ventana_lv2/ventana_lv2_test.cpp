@@ -2,16 +2,19 @@
 // server the test runs under (ventana_lv2.sh starts a virtual one): its pixels
 // against the reference pictures, the drive knob dragged with the mouse,
 // controls the host changes, the window resized by the host and zoomed from its
-// own menu, and the window opened and closed over and over while the plug-in's
+// own menu, its presets and A/B used from its header with the mouse and the
+// keys, and the window opened and closed over and over while the plug-in's
 // audio runs.
 //
-//   fervox-ventana-lv2 --bundle DIR --instantanea FERVOX_SNAPSHOT --referencias DIR --capturas DIR
-//                      [--servidor-desnudo]
+//   fervox-ventana-lv2 --bundle DIR --instantanea FERVOX_SNAPSHOT --render FERVOX_RENDER
+//                      --referencias DIR --capturas DIR [--servidor-desnudo]
 //
 // Every capture is left in the --capturas folder, beside the fervox-snapshot
 // pictures it was compared with. The window remembers the user's zoom in
-// $XDG_CONFIG_HOME: here that is the folder's ajustes/, emptied before every
-// test, so that each opens at 100 % and the user's own file is never touched.
+// $XDG_CONFIG_HOME and keeps the user's presets in $XDG_DATA_HOME: here those
+// are the folder's ajustes/ and datos/, emptied before every test, so that
+// each opens at 100 % with no preset of the user's, and the user's own files
+// are never touched.
 //
 // Without --servidor-desnudo the host is a toolkit's: it makes the window
 // manager's atoms, gives its parent window their protocols, and notes the
@@ -36,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
@@ -47,7 +51,7 @@ using namespace ventana_lv2;
 
 struct Configuracion
 {
-    std::string bundle, instantanea, referencias, capturas;
+    std::string bundle, instantanea, render, referencias, capturas;
     bool servidorDesnudo = false;
 };
 Configuracion configuracion;
@@ -94,11 +98,16 @@ constexpr bool memoriaMedible = true;
 constexpr bool memoriaMedible = true;
 #endif
 
+std::string numero (float valor)
+{
+    char texto[32];
+    std::snprintf (texto, sizeof texto, "%g", (double) valor);
+    return texto;
+}
+
 std::string ajuste (const char* simbolo, float valor)
 {
-    char texto[64];
-    std::snprintf (texto, sizeof texto, "%s=%g", simbolo, (double) valor);
-    return texto;
+    return std::string (simbolo) + "=" + numero (valor);
 }
 
 // A fresh instance with its audio running on silence (so that the meters stay
@@ -122,15 +131,23 @@ struct VentanaAbierta
     bool pintada = false;
 };
 
-// Every test starts with no zoom remembered.
+// Every test starts with no zoom remembered and no preset of the user's.
 std::string carpetaAjustes()
 {
     return configuracion.capturas + "/ajustes";
 }
-
-class OlvidarZoom : public ::testing::EmptyTestEventListener
+std::string carpetaDatos()
 {
-    void OnTestStart (const ::testing::TestInfo&) override { std::filesystem::remove_all (carpetaAjustes()); }
+    return configuracion.capturas + "/datos";
+}
+
+class Olvidar : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart (const ::testing::TestInfo&) override
+    {
+        std::filesystem::remove_all (carpetaAjustes());
+        std::filesystem::remove_all (carpetaDatos());
+    }
 };
 
 #define ASSERT_ABIERTA(a)                                                                                              \
@@ -597,6 +614,22 @@ std::set<Window> ventanasVisibles()
     return visibles;
 }
 
+// Idle calls until a window shows that was not on the screen before (a menu
+// the window opened); what the server has of it, of width 0 if none came in 5 s.
+XWindowAttributes esperarMenu (Ventana& v, const std::set<Window>& antes)
+{
+    XWindowAttributes menu {};
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    while (menu.width == 0 && std::chrono::steady_clock::now() < fin)
+    {
+        v.ocio();
+        for (auto w : ventanasVisibles())
+            if (antes.count (w) == 0)
+                XGetWindowAttributes (pantalla, w, &menu);
+    }
+    return menu;
+}
+
 // A zoom chosen from the window's own menu (a right click on its background)
 // resizes the window, which asks the host for its new size; the next window
 // opened on the instance opens at that zoom, and asks for it from the start.
@@ -609,15 +642,7 @@ TEST (ZoomElegido, TheWindowAsksTheHostForItAndTheNextWindowOpensAtIt)
         auto& v = *a.ventana;
         const auto antes = ventanasVisibles();
         v.clicDerecho (xFondo, yFondo);
-        XWindowAttributes menu {};
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-        while (menu.width == 0 && std::chrono::steady_clock::now() < fin)
-        {
-            v.ocio();
-            for (auto w : ventanasVisibles())
-                if (antes.count (w) == 0)
-                    XGetWindowAttributes (pantalla, w, &menu);
-        }
+        const auto menu = esperarMenu (v, antes);
         ASSERT_GT (menu.width, 0) << "no menu came up";
         // Its last item, the largest zoom: inside its bottom edge.
         v.clicEnPantalla (menu.x + menu.width / 2, menu.y + menu.height - 8, std::chrono::milliseconds (400));
@@ -638,6 +663,184 @@ TEST (ZoomElegido, TheWindowAsksTheHostForItAndTheNextWindowOpensAtIt)
     ASSERT_TRUE (v.esperarTamano (mayor.ancho, mayor.alto, esperaPrimeraPintura))
         << "the window is " << describir (v.tamanoVentanaX());
     EXPECT_TRUE (llegaA (v, {}, "zoom-recordado", mayor.porcentaje, esperaRepintado));
+}
+
+//==============================================================================
+// The header's presets and A/B used through the window, as a user uses them,
+// and what the host gets of each step: every control at the value the step
+// sets, each one that moves written within one touch (ui:touch), and no other
+// written or touched. A factory preset's values are the bundle's preset's of
+// that label, as lilv reads them for any host.
+
+// The preset selector's arrows and name and the A/B pair in the 900 x 480
+// canvas: Vocabulario.h's selectorPresetsZona { 300, 26, 232, 40 } and
+// selectorABZona { 538, 26, 62, 40 }, the arrows the first and last 34 px of
+// the selector (SelectorPresets.cpp).
+constexpr int ySelector = 46;
+constexpr int xAnterior = 317;
+constexpr int xNombre = 416;
+constexpr int xSiguiente = 515;
+constexpr int xAB = 569;
+
+enum class Accion
+{
+    siguiente, // a click on the preset selector's right arrow
+    anterior,  // on its left arrow
+    guardar,   // "Guardar preset…" from its menu by the keyboard, a name typed and Return
+    ab         // a click on the A/B pair
+};
+
+struct Paso
+{
+    const char* nombre;
+    Accion accion;
+    const char* preset; // the bundle's preset whose values the host then holds,
+    float drive;        // but for drive, if this is not NaN
+};
+
+// The user's presets follow the factory's, by name: "Prueba", saved on the
+// way, then "Saturado", a state of fervox-render's at this drive.
+constexpr float driveSaturado = 25.0f;
+const char* const nombreGuardado = "Prueba";
+
+const Paso pasos[] = {
+    { "NextIsSuave", Accion::siguiente, "Suave", NAN },
+    { "PreviousIsDefecto", Accion::anterior, "Defecto", NAN },
+    { "SavingMovesNothing", Accion::guardar, "Defecto", NAN },
+    { "NextIsTheUsersSaturado", Accion::siguiente, "Defecto", driveSaturado },
+    { "BIsAtTheDefaults", Accion::ab, "Defecto", NAN },
+    { "BackToA", Accion::ab, "Defecto", driveSaturado },
+};
+
+constexpr float toleranciaValor = 1e-4f; // in the control's units
+
+bool delAnfitrion (std::uint32_t p)
+{
+    return p < mundo->numPuertos() && mundo->esControl (p) && mundo->esEntrada (p);
+}
+
+// Each port's value after a step: the preset's, the port's default where it names none.
+std::vector<float> esperados (const Paso& paso)
+{
+    std::vector<float> v (mundo->numPuertos());
+    for (std::uint32_t p = 0; p < mundo->numPuertos(); ++p)
+        v[p] = mundo->defecto (p);
+    for (const auto& [simbolo, valor] : mundo->preset (paso.preset))
+        if (const auto p = mundo->puerto (simbolo.c_str()); p < mundo->numPuertos())
+            v[p] = valor;
+    if (!std::isnan (paso.drive))
+        v[mundo->puerto ("drive")] = paso.drive;
+    return v;
+}
+
+// The writes and touches of a step (from the given places in the window's
+// lists), against the values the host held before it and must hold after.
+::testing::AssertionResult recibido (const Ventana& v, size_t escrituras, size_t toques,
+                                     const std::vector<float>& antes, const std::vector<float>& despues)
+{
+    for (auto k = escrituras; k < v.escrituras.size(); ++k)
+        if (!delAnfitrion (v.escrituras[k].puerto))
+            return ::testing::AssertionFailure() << "a write to port " << v.escrituras[k].puerto << ", no control";
+    for (auto k = toques; k < v.toques.size(); ++k)
+        if (!delAnfitrion (v.toques[k].puerto))
+            return ::testing::AssertionFailure() << "a touch of port " << v.toques[k].puerto << ", no control";
+    for (std::uint32_t p = 0; p < mundo->numPuertos(); ++p)
+    {
+        if (!delAnfitrion (p))
+            continue;
+        std::vector<float> valores;
+        for (auto k = escrituras; k < v.escrituras.size(); ++k)
+            if (v.escrituras[k].puerto == p)
+                valores.push_back (v.escrituras[k].valor);
+        std::vector<bool> empiezan;
+        for (auto k = toques; k < v.toques.size(); ++k)
+            if (v.toques[k].puerto == p)
+                empiezan.push_back (v.toques[k].empieza);
+        const auto& simbolo = mundo->simbolo (p);
+        if (std::abs (despues[p] - antes[p]) <= toleranciaValor)
+        {
+            if (!valores.empty() || !empiezan.empty())
+                return ::testing::AssertionFailure()
+                       << simbolo << " was written or touched, though it stays at " << antes[p];
+            continue;
+        }
+        if (valores.empty() || empiezan != std::vector<bool> { true, false })
+            return ::testing::AssertionFailure() << simbolo << " should move from " << antes[p] << " to " << despues[p]
+                                                 << " within one touch, and got " << valores.size() << " writes and "
+                                                 << empiezan.size() << " touches";
+        if (std::abs (valores.back() - despues[p]) > toleranciaValor)
+            return ::testing::AssertionFailure() << simbolo << " is " << valores.back() << ", not " << despues[p];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST (PresetsYAB, StepsSavesAndComparesFromTheHeaderAndTheHostGetsEachStepWithinTouches)
+{
+    for (const auto* preset : { "Defecto", "Suave" })
+        ASSERT_FALSE (mundo->preset (preset).empty()) << "the bundle has no preset " << preset;
+    const auto carpeta = carpetaDatos() + "/Fervox 808/Presets";
+    std::filesystem::create_directories (carpeta);
+    ASSERT_TRUE (ejecutar ({ configuracion.render, "-q", "--drive", numero (driveSaturado), "--state-out",
+                             carpeta + "/Saturado.fervox" }));
+
+    VentanaAbierta a;
+    ASSERT_ABIERTA (a);
+    auto& v = *a.ventana;
+    std::vector<float> valores (mundo->numPuertos());
+    for (std::uint32_t p = 0; p < mundo->numPuertos(); ++p)
+        valores[p] = a.instancia.valor (p);
+    for (const auto& paso : pasos)
+    {
+        SCOPED_TRACE (paso.nombre);
+        const auto escrituras = v.escrituras.size(), toques = v.toques.size();
+        switch (paso.accion)
+        {
+            case Accion::siguiente:
+                v.clicIzquierdo (xSiguiente, ySelector);
+                break;
+            case Accion::anterior:
+                v.clicIzquierdo (xAnterior, ySelector);
+                break;
+            case Accion::ab:
+                v.clicIzquierdo (xAB, ySelector);
+                break;
+            case Accion::guardar:
+            {
+                const auto antes = ventanasVisibles();
+                v.clicIzquierdo (xNombre, ySelector);
+                ASSERT_GT (esperarMenu (v, antes).width, 0) << "no preset menu came up";
+                // Up from no item goes to the last: "Copiar A → B", "Siguiente", "Anterior", "Guardar preset…".
+                for (int k = 0; k < 4; ++k)
+                    v.pulsarTecla ("Up");
+                v.pulsarTecla ("Return");
+                v.ocioDurante (std::chrono::milliseconds (100)); // the name's field opens
+                v.teclear (nombreGuardado);
+                v.pulsarTecla ("Return");
+                const auto archivo = carpeta + "/" + nombreGuardado + ".fervox";
+                for (const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+                     !std::filesystem::exists (archivo) && std::chrono::steady_clock::now() < fin;)
+                    v.ocioDurante (std::chrono::milliseconds (20));
+                ASSERT_TRUE (std::filesystem::is_regular_file (archivo)) << "nothing saved as " << archivo;
+                std::ifstream leido (archivo, std::ios::binary);
+                std::string cabecera (4, '\0');
+                leido.read (cabecera.data(), 4);
+                EXPECT_EQ (cabecera, "VC2!") << archivo << " is no state block of the plug-in's";
+                break;
+            }
+        }
+        // The writes come as the click is handled; a loaded machine may take a while.
+        const auto despues = esperados (paso);
+        auto r = ::testing::AssertionFailure();
+        for (const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+             !r && std::chrono::steady_clock::now() < fin;)
+        {
+            r = recibido (v, escrituras, toques, valores, despues);
+            if (!r)
+                v.ocioDurante (std::chrono::milliseconds (20));
+        }
+        EXPECT_TRUE (r);
+        valores = despues;
+    }
 }
 
 //==============================================================================
@@ -758,6 +961,7 @@ int main (int argc, char** argv)
         }
         std::string* destino = clave == "--bundle"        ? &configuracion.bundle
                                : clave == "--instantanea" ? &configuracion.instantanea
+                               : clave == "--render"      ? &configuracion.render
                                : clave == "--referencias" ? &configuracion.referencias
                                : clave == "--capturas"    ? &configuracion.capturas
                                                           : nullptr;
@@ -768,18 +972,19 @@ int main (int argc, char** argv)
         }
         *destino = argv[++i];
     }
-    if (configuracion.bundle.empty() || configuracion.instantanea.empty() || configuracion.referencias.empty() ||
-        configuracion.capturas.empty())
+    if (configuracion.bundle.empty() || configuracion.instantanea.empty() || configuracion.render.empty() ||
+        configuracion.referencias.empty() || configuracion.capturas.empty())
     {
         std::cerr << "usage: " << argv[0]
-                  << " --bundle DIR --instantanea FERVOX_SNAPSHOT --referencias DIR --capturas DIR"
-                     " [--servidor-desnudo]\n";
+                  << " --bundle DIR --instantanea FERVOX_SNAPSHOT --render FERVOX_RENDER --referencias DIR"
+                     " --capturas DIR [--servidor-desnudo]\n";
         return 2;
     }
     configuracion.capturas = std::filesystem::absolute (configuracion.capturas).string();
     std::filesystem::create_directories (configuracion.capturas);
     setenv ("XDG_CONFIG_HOME", carpetaAjustes().c_str(), 1);
-    ::testing::UnitTest::GetInstance()->listeners().Append (new OlvidarZoom);
+    setenv ("XDG_DATA_HOME", carpetaDatos().c_str(), 1);
+    ::testing::UnitTest::GetInstance()->listeners().Append (new Olvidar);
 
     XInitThreads(); // as suil does for X11 windows: their framework may use X from more than one thread
     pantalla = XOpenDisplay (nullptr);
