@@ -97,6 +97,7 @@ Editor::Editor (Procesador& p)
         boton->setBufferedToImage (true); // redrawn when it changes, copied on every other repaint
         presentar (*boton, *boton, parametro->nombre, ayudaDe (*parametro));
         *adjunto = std::make_unique<AdjuntoBoton> (procesador.parametros, parametro->id, *boton);
+        boton->onStateChange = [this] { mostrarPreset(); };
         lienzoZoom.addAndMakeVisible (boton);
     }
 
@@ -218,7 +219,11 @@ void Editor::prepararMando (Mando& m, const DescripcionParametro& descripcion)
     m.adjunto =
         std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (procesador.parametros, idParametro, s);
     s.setCachedComponentImage (new PintadoEnLaCapaViva()); // the slider owns it
-    s.onValueChange = [this] { repaint(); };
+    s.onValueChange = [this]
+    {
+        mostrarPreset(); // the preset's mark in the same paint as the knob
+        repaint();
+    };
     lienzoZoom.addAndMakeVisible (s);
 }
 
