@@ -218,7 +218,17 @@ Comparacion::Origen Comparacion::origen() const
 bool Comparacion::modificado() const
 {
     const juce::ScopedLock bloqueo (seccion);
-    return activo.tocado || !iguales (actuales(), activo.referencia);
+    if (activo.tocado)
+        return true;
+    // Value by value, with no copy of them: the window asks on every tick of its timer.
+    for (const auto& p : sonido)
+    {
+        const auto referencia = activo.referencia.find (p.fila->id);
+        if (referencia == activo.referencia.end() ||
+            !(std::abs (p.parametro->getValue() - p.parametro->convertTo0to1 (referencia->second)) <= tolerancia))
+            return true;
+    }
+    return false;
 }
 
 void Comparacion::cargar (const presets::Valores& valores, const Origen& o)
