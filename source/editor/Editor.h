@@ -171,6 +171,7 @@ private:
     // The header's selectors brought up to date with the settings.
     void mostrarPreset();
     void guardarComo (const juce::String& nombre, bool reemplazar);
+    std::optional<fervox::presets::Fallo> escribirPreset (const juce::String& nombre, bool reemplazar);
 
     // Painting, in layers (Capas.cpp): the static layer at the display's physical
     // resolution, the animated backdrop drawn small and stretched, the live layer (the

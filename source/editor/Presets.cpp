@@ -162,9 +162,7 @@ void Editor::guardarPreset()
                      const auto nombre = escrito.trim();
                      if (auto fallo = presets::revisarNombre (nombre))
                          return presets::mensaje (*fallo);
-                     juce::MemoryBlock bloque;
-                     procesador.getStateInformation (bloque);
-                     const auto fallo = presets::guardar (carpetaPresets, {}, nombre, bloque, false);
+                     const auto fallo = escribirPreset (nombre, false);
                      if (fallo == presets::Fallo::yaExiste)
                      {
                          // Asked before it is replaced, in the window's own menu.
@@ -184,23 +182,30 @@ void Editor::guardarPreset()
                      }
                      if (fallo)
                          return presets::mensaje (*fallo);
-                     procesador.comparacion.nombrar ({ nombre, {}, false });
-                     mostrarPreset();
                      return std::nullopt;
                  });
 }
 
 void Editor::guardarComo (const juce::String& nombre, bool reemplazar)
 {
+    if (auto fallo = escribirPreset (nombre, reemplazar))
+        aviso.mostrar (presets::mensaje (*fallo), selectorPresets.getBounds());
+}
+
+std::optional<presets::Fallo> Editor::escribirPreset (const juce::String& nombre, bool reemplazar)
+{
+    // The file is the state as the plug-in saves it once the setting is that
+    // preset: a session restored from it names it, unmodified.
+    auto& comparacion = procesador.comparacion;
+    const auto antes = comparacion.foto();
+    comparacion.nombrar ({ nombre, {}, false });
     juce::MemoryBlock bloque;
     procesador.getStateInformation (bloque);
-    if (auto fallo = presets::guardar (carpetaPresets, {}, nombre, bloque, reemplazar))
-    {
-        aviso.mostrar (presets::mensaje (*fallo), selectorPresets.getBounds());
-        return;
-    }
-    procesador.comparacion.nombrar ({ nombre, {}, false });
+    const auto fallo = presets::guardar (carpetaPresets, {}, nombre, bloque, reemplazar);
+    if (fallo)
+        comparacion.volver (antes); // the same values: only the name goes back
     mostrarPreset();
+    return fallo;
 }
 
 void Editor::cambiarAB()
