@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#if !JUCE_WINDOWS
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -216,22 +219,24 @@ TEST_F (PresetsVentanaTest, AHostileFileChangesNothingAndTheWindowSaysWhy)
     const std::string ajeno (static_cast<const char*> (bloqueAjeno.getData()), bloqueAjeno.getSize());
     const auto escribir = [] (std::string datos)
     { return [datos] (const juce::File& f) { f.replaceWithData (datos.data(), datos.size()); }; };
-    const Caso casos[] = {
-        { "empty", [] (const juce::File& f) { f.create(); }, presets::Fallo::vacio },
-        { "cut short", escribir (cuerpo.substr (0, cuerpo.size() / 2)), presets::Fallo::ajeno },
-        { "one byte changed in its envelope", escribir ("VC3" + cuerpo.substr (3)), presets::Fallo::ajeno },
-        { "plain text", escribir ("hola, soy un preset"), presets::Fallo::ajeno },
-        { "another plug-in's state", escribir (ajeno), presets::Fallo::ajeno },
-        { "enormous",
-          [] (const juce::File& f)
-          {
-              juce::MemoryBlock m ((size_t) presets::tamanoMaximo + 1, true);
-              f.replaceWithData (m.getData(), m.getSize());
-          },
-          presets::Fallo::enorme },
-        { "a fifo in its place", [] (const juce::File& f) { mkfifo (f.getFullPathName().toRawUTF8(), 0600); },
-          presets::Fallo::noSePuedeLeer },
-    };
+    std::vector<Caso> casos = { { "empty", [] (const juce::File& f) { f.create(); }, presets::Fallo::vacio },
+                                { "cut short", escribir (cuerpo.substr (0, cuerpo.size() / 2)), presets::Fallo::ajeno },
+                                { "one byte changed in its envelope", escribir ("VC3" + cuerpo.substr (3)),
+                                  presets::Fallo::ajeno },
+                                { "plain text", escribir ("hola, soy un preset"), presets::Fallo::ajeno },
+                                { "another plug-in's state", escribir (ajeno), presets::Fallo::ajeno },
+                                { "enormous",
+                                  [] (const juce::File& f)
+                                  {
+                                      juce::MemoryBlock m ((size_t) presets::tamanoMaximo + 1, true);
+                                      f.replaceWithData (m.getData(), m.getSize());
+                                  },
+                                  presets::Fallo::enorme } };
+#if !JUCE_WINDOWS
+    casos.push_back ({ "a fifo in its place",
+                       [] (const juce::File& f) { mkfifo (f.getFullPathName().toRawUTF8(), 0600); },
+                       presets::Fallo::noSePuedeLeer });
+#endif
     for (const auto& c : casos)
     {
         const auto archivo = carpeta.getChildFile ("Malo.fervox");
