@@ -7,7 +7,9 @@
 // application does: on the saved device, or ALSA's default.
 //
 // SIGTERM asks the program to quit as closing its window does: the state is
-// saved, the JACK client closes and its ports go.
+// saved, the JACK client closes and its ports go. The state and the audio
+// settings are kept in "Fervox 808.settings" in the user's settings folder
+// ($XDG_CONFIG_HOME, ~/.config by default), beside the window's own folder.
 
 // The framework's own application includes these, in this order, before its
 // window and holder.
@@ -21,6 +23,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 // clang-format on
+
+#include "processor/Archivos.h"
 
 #include <atomic>
 #include <csignal>
@@ -80,7 +84,8 @@ public:
         juce::PropertiesFile::Options opciones;
         opciones.applicationName = getApplicationName();
         opciones.filenameSuffix = ".settings";
-        opciones.folderName = "~/.config";
+        opciones.folderName =
+            fervox::carpetaDelUsuario (fervox::Guardado::ajustes).getParentDirectory().getFullPathName();
         propiedades.setStorageParameters (opciones);
     }
 
