@@ -92,6 +92,11 @@ constexpr float margenTexto = 24.0f; // room for the dot on the left
 constexpr float radioPunto = 3.0f;
 constexpr float centroPunto = 12.0f;
 constexpr float alturaSeccion = 9.5f;
+// A submenu's chevron, in a margin of its own at the row's right.
+constexpr float margenFlecha = 20.0f;
+constexpr float anchoFlecha = 3.5f;
+constexpr float altoFlecha = 7.0f;
+constexpr float grosorFlecha = 1.5f;
 constexpr float espaciadoSeccion = 0.12f;
 } // namespace menu
 
@@ -217,7 +222,7 @@ void EstiloFervox::drawPopupMenuBackground (juce::Graphics& g, int width, int he
 }
 
 void EstiloFervox::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool separador, bool activo,
-                                      bool resaltado, bool marcado, bool, const juce::String& texto,
+                                      bool resaltado, bool marcado, bool conSubmenu, const juce::String& texto,
                                       const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
     using namespace menu;
@@ -243,7 +248,19 @@ void EstiloFervox::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<i
     }
     g.setColour (tinta);
     g.setFont (getPopupMenuFont());
-    g.drawText (texto, caja.withTrimmedLeft (margenTexto), juce::Justification::centredLeft, true);
+    g.drawText (texto, caja.withTrimmedLeft (margenTexto).withTrimmedRight (conSubmenu ? margenFlecha : 0.0f),
+                juce::Justification::centredLeft, true);
+    if (conSubmenu)
+    {
+        // A chevron at the right edge, pointing to where the submenu opens.
+        const juce::Point<float> punta { caja.getRight() - margenFlecha / 2.0f + anchoFlecha / 2.0f,
+                                         caja.getCentreY() };
+        juce::Path flecha;
+        flecha.startNewSubPath (punta.x - anchoFlecha, punta.y - altoFlecha / 2.0f);
+        flecha.lineTo (punta);
+        flecha.lineTo (punta.x - anchoFlecha, punta.y + altoFlecha / 2.0f);
+        g.strokePath (flecha, trazoRedondo (grosorFlecha));
+    }
 }
 
 void EstiloFervox::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
