@@ -46,6 +46,10 @@ solo_area() {
             'BEGIN { printf "%dx%d+%d+%d", w * f, h * f, x * f, y * f }')
         convert "$antes" \( "$arbol/$archivo" -crop "$geometria" \) -geometry "+${geometria#*+}" -composite \
             "$arbol/$archivo"
+        # The same pixels written again are no change.
+        if [ "$(compare -metric AE "$antes" "$arbol/$archivo" null: 2>&1)" = 0 ]; then
+            git -C "$arbol" checkout -- "$archivo"
+        fi
         rm -f "$antes"
     done
 }
