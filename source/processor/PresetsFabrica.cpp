@@ -3,7 +3,6 @@
 #include "Parametros.h"
 
 #include <iterator>
-#include <string_view>
 
 namespace fervox::presets
 {
@@ -44,12 +43,6 @@ constexpr DeFabrica presetDelCaracter()
 {
     return preset (caracteres[k].ascii, caracteres[k].nombre, delCaracter<k>);
 }
-
-// A preset leaves these as they are (as BibliotecaPresets.cpp's reading does).
-bool esDeLaMaquina (const DescripcionParametro& d)
-{
-    return std::string_view (d.id) == id::calidad || std::string_view (d.id) == id::exportacion;
-}
 } // namespace
 
 // The default and the characters first, with the URI fragments that hosts'
@@ -74,7 +67,7 @@ Valores valoresDe (const DeFabrica& p)
 {
     Valores v;
     for (const auto& d : tablaParametros)
-        if (!esDeLaMaquina (d))
+        if (esDeSonido (d))
             v[d.id] = d.defecto;
     for (int k = 0; k < p.numValores; ++k)
         v[p.valores[k].id] = p.valores[k].valor;
