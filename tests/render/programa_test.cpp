@@ -212,6 +212,37 @@ TEST (Programa, APresetIsAStateFileBothWays)
     EXPECT_EQ (mismo, delRenderer); // what the plug-in saves of it is the same bytes
 }
 
+// Of a state holding A and B, the setting in force is what renders, and the
+// other comes through to the state written.
+TEST (Programa, AStateWithBInForceRendersBAndKeepsA)
+{
+    Carpeta carpeta;
+    Procesador host;
+    banco::fijar (host, id::drive, 19.0f); // A
+    host.comparacion.cambiar();
+    banco::fijar (host, id::drive, 5.0f); // B
+    banco::fijar (host, id::caracter, 94.0f);
+    juce::MemoryBlock guardado;
+    host.getStateInformation (guardado);
+    ASSERT_TRUE ((carpeta / "ab.state").replaceWithData (guardado.getData(), guardado.getSize()));
+
+    const auto entrada = prueba::musica (2, 9000, 44100.0);
+    prueba::escribir (carpeta / "in.wav", entrada, 44100.0);
+    auto e = ejecutar (carpeta, { "in.wav", "-o", "out.wav", "--state-in", "ab.state", "--state-out", "otra.state" });
+    ASSERT_EQ (e.estado, 0) << e.errores;
+    EXPECT_EQ (prueba::mayorDiferencia (
+                   prueba::leer (carpeta / "out.wav").senal,
+                   prueba::referencia (entrada, 44100.0, { { id::drive, 5.0f }, { id::caracter, 94.0f } })),
+               0.0f);
+    juce::MemoryBlock escrito;
+    (carpeta / "otra.state").loadFileAsData (escrito);
+    Procesador otro;
+    otro.setStateInformation (escrito.getData(), (int) escrito.getSize());
+    EXPECT_EQ (otro.comparacion.activa(), fervox::Comparacion::Letra::b);
+    otro.comparacion.cambiar();
+    EXPECT_FLOAT_EQ (banco::leer (otro, id::drive), 19.0f) << "A comes through the renderer";
+}
+
 // The renderer always renders offline: the factor it runs is --exportacion,
 // or --calidad while that is vivo, and both travel in state files.
 TEST (Programa, RendersAtTheFactorForExportingAndKeepsBothInStateFiles)
