@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace prueba
 {
 using Ajustes = std::vector<std::pair<std::string, float>>;
@@ -87,8 +89,12 @@ inline float mayorDiferencia (const banco::Senal& a, const banco::Senal& b)
 // A fresh folder under the system's temporary folder, removed with its contents.
 struct Carpeta
 {
+    // A random name: test processes run side by side, and two that looked for the same free
+    // name at once would share a folder.
     juce::File dir =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("fervox-render-prueba", "");
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getNonexistentChildFile (
+                "fervox-render-prueba-" + juce::String::toHexString ((juce::int64) std::random_device {}()), "");
     Carpeta() { dir.createDirectory(); }
     ~Carpeta() { dir.deleteRecursively(); }
     juce::File operator/ (const char* nombre) const { return dir.getChildFile (nombre); }
