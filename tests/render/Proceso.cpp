@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -120,10 +121,13 @@ bool puedeLimitarArchivos()
     return true;
 }
 
-Ejecucion ejecutar (const std::string& programa, const juce::File& carpeta, const std::vector<std::string>& args,
-                    std::uint64_t limiteArchivo, double segundosMaximos)
+namespace
 {
-    const Archivos archivos (carpeta);
+// Starts `programa` in `carpeta` with its output and error in `archivos` (its
+// error on `errores` instead when that is a descriptor); -1 if it did not start.
+pid_t lanzar (const std::string& programa, const juce::File& carpeta, const std::vector<std::string>& args,
+              const Archivos& archivos, std::uint64_t limiteArchivo, int errores = -1)
+{
     std::vector<std::string> todos { programa };
     todos.insert (todos.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -135,8 +139,11 @@ Ejecucion ejecutar (const std::string& programa, const juce::File& carpeta, cons
     posix_spawn_file_actions_init (&acciones);
     posix_spawn_file_actions_addopen (&acciones, 1, archivos.salida.getFullPathName().toRawUTF8(),
                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen (&acciones, 2, archivos.errores.getFullPathName().toRawUTF8(),
-                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errores >= 0)
+        posix_spawn_file_actions_adddup2 (&acciones, errores, 2);
+    else
+        posix_spawn_file_actions_addopen (&acciones, 2, archivos.errores.getFullPathName().toRawUTF8(),
+                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const auto antes = juce::File::getCurrentWorkingDirectory();
     carpeta.setAsCurrentWorkingDirectory();
 
@@ -151,10 +158,12 @@ Ejecucion ejecutar (const std::string& programa, const juce::File& carpeta, cons
 
     antes.setAsCurrentWorkingDirectory();
     posix_spawn_file_actions_destroy (&acciones);
+    return r == 0 ? pid : -1;
+}
 
-    Ejecucion e;
-    if (r != 0)
-        return e;
+// Waits for `pid` to exit, killing it once `segundosMaximos` have passed.
+int esperarSalida (pid_t pid, double segundosMaximos)
+{
     int estado = 0;
     const auto plazo = juce::Time::getMillisecondCounterHiRes() + 1000.0 * segundosMaximos;
     while (waitpid (pid, &estado, WNOHANG) == 0)
@@ -167,8 +176,107 @@ Ejecucion ejecutar (const std::string& programa, const juce::File& carpeta, cons
         }
         juce::Thread::sleep (5);
     }
-    e.estado = WIFEXITED (estado) ? WEXITSTATUS (estado) : -1;
+    return WIFEXITED (estado) ? WEXITSTATUS (estado) : -1;
+}
+} // namespace
+
+Ejecucion ejecutar (const std::string& programa, const juce::File& carpeta, const std::vector<std::string>& args,
+                    std::uint64_t limiteArchivo, double segundosMaximos)
+{
+    const Archivos archivos (carpeta);
+    Ejecucion e;
+    const pid_t pid = lanzar (programa, carpeta, args, archivos, limiteArchivo);
+    if (pid < 0)
+        return e;
+    e.estado = esperarSalida (pid, segundosMaximos);
     archivos.leerEn (e);
+    return e;
+}
+
+struct EnMarcha::Estado
+{
+    explicit Estado (const juce::File& carpeta)
+        : archivos (carpeta)
+    {
+    }
+    Archivos archivos;
+    pid_t pid = -1;
+    int maestro = -1; // the pseudo-terminal's side this test reads
+    std::thread lectura;
+    std::string terminal;
+};
+
+EnMarcha::EnMarcha (const std::string& programa, const juce::File& carpeta, const std::vector<std::string>& args,
+                    bool errorEnTerminal)
+    : estado (std::make_unique<Estado> (carpeta))
+{
+    int esclavo = -1;
+    if (errorEnTerminal)
+    {
+        estado->maestro = posix_openpt (O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (estado->maestro < 0 || grantpt (estado->maestro) != 0 || unlockpt (estado->maestro) != 0)
+            return;
+        esclavo = open (ptsname (estado->maestro), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (esclavo < 0)
+            return;
+        // Drained as it comes, so that the program never blocks on a full terminal.
+        estado->lectura = std::thread (
+            [e = estado.get()]
+            {
+                char bloque[4096];
+                for (ssize_t n; (n = read (e->maestro, bloque, sizeof bloque)) > 0;)
+                    e->terminal.append (bloque, (size_t) n);
+            });
+    }
+    estado->pid = lanzar (programa, carpeta, args, estado->archivos, 0, esclavo);
+    if (esclavo >= 0)
+        close (esclavo); // the program holds the only other end: its exit ends the reading
+}
+
+EnMarcha::~EnMarcha()
+{
+    if (estado->pid > 0)
+    {
+        kill (estado->pid, SIGKILL);
+        waitpid (estado->pid, nullptr, 0);
+    }
+    if (estado->lectura.joinable())
+        estado->lectura.join();
+    if (estado->maestro >= 0)
+        close (estado->maestro);
+}
+
+bool EnMarcha::empezado() const
+{
+    return estado->pid > 0;
+}
+
+bool EnMarcha::detener()
+{
+    int s = 0;
+    return kill (estado->pid, SIGSTOP) == 0 && waitpid (estado->pid, &s, WUNTRACED) == estado->pid && WIFSTOPPED (s);
+}
+
+void EnMarcha::senalar (int senal)
+{
+    kill (estado->pid, senal);
+}
+
+void EnMarcha::continuar()
+{
+    kill (estado->pid, SIGCONT);
+}
+
+Ejecucion EnMarcha::esperar (double segundosMaximos)
+{
+    Ejecucion e;
+    e.estado = esperarSalida (estado->pid, segundosMaximos);
+    estado->pid = -1;
+    if (estado->lectura.joinable())
+        estado->lectura.join(); // read to the end: the terminal's last line is there
+    estado->archivos.leerEn (e);
+    if (estado->maestro >= 0)
+        e.errores = estado->terminal;
     return e;
 }
 #endif

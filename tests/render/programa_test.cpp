@@ -5,6 +5,10 @@
 #include "Proceso.h"
 #include "processor/BibliotecaPresets.h"
 
+#if !JUCE_WINDOWS
+#include <csignal>
+#endif
+
 namespace
 {
 namespace id = fervox::idParam;
@@ -365,6 +369,90 @@ TEST (Programa, ErrorsExitNonZeroAndChangeNothing)
         EXPECT_EQ (despues, original) << c.nombre;
     }
 }
+
+#if !JUCE_WINDOWS
+struct CasoInterrupcion
+{
+    int senal;
+    const char* nombre;
+    std::vector<std::string> opciones;
+    const char* terminado; // the short input's output, which is finished before the signal
+    bool terminal;         // standard error on a pseudo-terminal: the progress bar is drawn
+};
+
+// The names in `carpeta` that are neither the finished output nor a long input's final output:
+// the temporary files of the renders in hand.
+std::vector<juce::String> enCurso (const Carpeta& carpeta, const char* terminado)
+{
+    auto nombres = carpeta.contenido();
+    nombres.erase (std::remove_if (nombres.begin(), nombres.end(),
+                                   [&] (const juce::String& n) { return n == terminado || n.startsWith ("largo"); }),
+                   nombres.end());
+    return nombres;
+}
+
+TEST (Programa, AnInterruptStopsEveryRenderAndLeavesOnlyFinishedFiles)
+{
+    // One short input and two long ones on two jobs: the short one is finished and both long
+    // ones are in hand when the signal comes. The program is held still (SIGSTOP) while that is
+    // checked, so the signal certainly lands in the middle of both renders.
+    Carpeta entradas;
+    const double fs = 96000.0;
+    prueba::escribir (entradas / "corto.wav", prueba::musica (2, 4800, fs), fs, 24);
+    for (const char* largo : { "largo1.wav", "largo2.wav" })
+        prueba::escribir (entradas / largo, prueba::musica (1, (int) (180 * fs), fs), fs, 16);
+
+    const CasoInterrupcion casos[] = {
+        { SIGINT, "SIGINT", {}, "corto.wav", true },
+        { SIGTERM, "SIGTERM", { "--format", "flac" }, "corto.flac", false },
+        { SIGHUP, "SIGHUP", { "--state-out", "salidas/final.state" }, "corto.wav", false },
+    };
+    for (const auto& c : casos)
+    {
+        SCOPED_TRACE (c.nombre);
+        Carpeta salidas;
+        const auto ruta = salidas.dir.getFullPathName().toStdString();
+        std::vector<std::string> args { "corto.wav", "largo1.wav", "largo2.wav", "-o", ruta + "/",
+                                        "--jobs",    "2",          "--calidad",  "32" };
+        for (auto o : c.opciones)
+            args.push_back (o.rfind ("salidas/", 0) == 0 ? ruta + o.substr (7) : o);
+
+        prueba::EnMarcha r (FERVOX_RENDER, entradas.dir, args, c.terminal);
+        ASSERT_TRUE (r.empezado());
+        for (int i = 0;
+             i < 600000 && !((salidas / c.terminado).existsAsFile() && enCurso (salidas, c.terminado).size() == 2); ++i)
+            juce::Thread::sleep (1);
+        ASSERT_TRUE (r.detener());
+        ASSERT_EQ (enCurso (salidas, c.terminado).size(), 2u) << "both long renders were to be in hand";
+        r.senalar (c.senal);
+        r.continuar();
+        const auto e = r.esperar (600.0);
+
+        EXPECT_EQ (e.estado, 128 + c.senal);
+        EXPECT_EQ (salidas.contenido(), std::vector<juce::String> { c.terminado }) << "nothing partial, no state";
+        // The finished output is whole: the same bytes as the short input rendered on its own.
+        Carpeta referencia;
+        std::vector<std::string> solo { "corto.wav", "-o", (referencia / c.terminado).getFullPathName().toStdString(),
+                                        "--calidad", "32" };
+        if (!c.opciones.empty() && c.opciones[0] == "--format")
+            solo.insert (solo.end(), c.opciones.begin(), c.opciones.end());
+        ASSERT_EQ (prueba::ejecutar (FERVOX_RENDER, entradas.dir, solo).estado, 0);
+        EXPECT_TRUE ((salidas / c.terminado).hasIdenticalContentTo (referencia / c.terminado));
+
+        // The last thing on standard error is the one line about the interrupt; on a terminal the
+        // progress bar was drawn and its line cleared just before it.
+        const std::string mensaje =
+            std::string ("fervox-render: interrupted by ") + c.nombre + "; 1 of 3 files finished, nothing partial left";
+        if (c.terminal)
+        {
+            EXPECT_NE (e.errores.find ("files"), std::string::npos) << "no progress bar was drawn";
+            EXPECT_TRUE (juce::String (e.errores).endsWith ("\r\033[K" + mensaje + "\r\n")) << e.errores;
+        }
+        else
+            EXPECT_EQ (e.errores, mensaje + "\n");
+    }
+}
+#endif
 
 TEST (Programa, DemoWritesTheLoopItsRendersAndThePicture)
 {

@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include "Arranque.h"
+#include "Interrupcion.h"
 #include "Mp3.h"
 #include "WavFlotante.h"
 #include "conduccion/Conduccion.h"
@@ -84,6 +85,10 @@ bool procesarFlujo (Procesador& p, const Modo& modo, int canales, juce::int64 to
         p, canales, totalProceso, fervox::troceoFijo (std::max (1, modo.bloque)),
         [&] (juce::AudioBuffer<float>& buffer, juce::int64 pos, int n)
         {
+            // An interrupt stops the stream here, between blocks, and the
+            // caller unwinds as after any failure.
+            if (interrupcion() != 0)
+                return false;
             const int deEntrada = (int) std::clamp<juce::int64> (total - pos, 0, n);
             buffer.clear();
             if (deEntrada > 0 && !leer (buffer, pos, deEntrada))
@@ -337,6 +342,8 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
                                 });
     if (lecturaFallida)
         return "cannot read " + entrada.getFullPathName().toStdString() + ": the audio data is damaged";
+    if (!error.empty() && interrupcion() != 0)
+        return "interrupted before " + salida.getFullPathName().toStdString() + " was finished";
     resumen.segundos = (juce::Time::getMillisecondCounterHiRes() - inicio) / 1000.0;
     return error;
 }

@@ -55,7 +55,8 @@ void prepararAsentado (Procesador& p, int canales, double frecuencia, int bloque
 // first n samples from position `desde`), runs the prepared processor and
 // hands the output to `escribir` (false stops with an error). Aligned: the
 // latency is dropped at the start and flushed at the end, same length out as
-// in. Raw: total + latency samples, as a host would receive them.
+// in. Raw: total + latency samples, as a host would receive them. An
+// interrupt (Interrupcion.h) stops it between blocks, as a failure does.
 using Lector = std::function<bool (juce::AudioBuffer<float>&, juce::int64 desde, int n)>;
 using Escritor = std::function<bool (const juce::AudioBuffer<float>&, int n)>;
 using Avance = std::function<void (juce::int64 hechas)>;

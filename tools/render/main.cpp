@@ -2,6 +2,7 @@
 
 #include "Consola.h"
 #include "Demo.h"
+#include "Interrupcion.h"
 #include "Opciones.h"
 #include "Plan.h"
 #include "Render.h"
@@ -108,7 +109,7 @@ public:
         const int n = std::min ((int) plan.tareas.size(), o.trabajos);
         for (int k = 0; k < n; ++k)
             hilos.emplace_back ([this] { trabajar(); });
-        while (barra && terminadas < (int) plan.tareas.size())
+        while (barra && terminadas < (int) plan.tareas.size() && render::interrupcion() == 0)
         {
             mostrarAvance();
             std::this_thread::sleep_for (std::chrono::milliseconds (100));
@@ -119,6 +120,8 @@ public:
             std::fprintf (stderr, "\r\033[K");
         return !algunFallo;
     }
+
+    int escritas() const { return terminadasBien.load(); }
 
 private:
     static juce::int64 sumaDeMuestras (const std::vector<render::Tarea>& tareas)
@@ -131,15 +134,20 @@ private:
 
     void trabajar()
     {
-        for (size_t i = siguiente++; i < plan.tareas.size(); i = siguiente++)
+        // After an interrupt no file is started; the one in hand stops at its next block.
+        for (size_t i = siguiente++; i < plan.tareas.size() && render::interrupcion() == 0; i = siguiente++)
         {
             const auto& t = plan.tareas[i];
             render::Resumen resumen;
             const auto e = render::renderizarArchivo (t.entrada, t.salida, plan.escritura, estado, {}, modo, resumen,
                                                       [this, i] (juce::int64 n) { hechas[i] = n; });
             hechas[i] = std::max<juce::int64> (1, t.muestras);
-            informar (t, e, resumen);
+            // A file stopped by an interrupt is not a failure of its own: the
+            // interrupt is reported once, for the whole run.
+            if (e.empty() || render::interrupcion() == 0)
+                informar (t, e, resumen);
             algunFallo = algunFallo || !e.empty();
+            terminadasBien += e.empty() ? 1 : 0;
             ++terminadas;
         }
     }
@@ -179,6 +187,7 @@ private:
     const juce::int64 totalMuestras;
     std::atomic<size_t> siguiente { 0 };
     std::atomic<int> terminadas { 0 };
+    std::atomic<int> terminadasBien { 0 };
     std::atomic<bool> algunFallo { false };
     std::mutex consola;
 };
@@ -208,7 +217,17 @@ int renderizar (const render::Opciones& o)
     const auto estado = estadoDePartida (plan, o);
     if (!crearCarpetaSalida (plan))
         return salidaFallo;
-    if (!Reparto (plan, o, estado).renderizar())
+    Reparto reparto (plan, o, estado);
+    const bool bien = reparto.renderizar();
+    if (const int numero = render::interrupcion(); numero != 0)
+    {
+        // Each file in hand has removed its temporary file on the way out;
+        // --state-out is not written after an interrupt.
+        std::fprintf (stderr, "fervox-render: interrupted by %s; %d of %d files finished, nothing partial left\n",
+                      render::nombreDeInterrupcion (numero).c_str(), reparto.escritas(), (int) plan.tareas.size());
+        return render::salidaDeInterrupcion (numero);
+    }
+    if (!bien)
         return salidaFallo;
     return escribirEstadoSalida (plan, o, estado) ? salidaBien : salidaFallo;
 }
@@ -255,5 +274,7 @@ int main (int argc, char* argv[])
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
+    if (!o.demo)
+        render::atenderInterrupciones();
     return o.demo ? demostrar (o) : renderizar (o);
 }
