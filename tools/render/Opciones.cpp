@@ -481,6 +481,13 @@ A progress bar appears on standard error when it is a terminal; each file gets
 a one-line summary on standard output. Outputs are written to a temporary file
 and renamed when complete; on any error nothing is left behind and the exit
 status is 1 (2 for a bad command line).
+
+Nothing is left of an output that fails or is interrupted; outputs already
+finished stay. SIGINT, SIGTERM or SIGHUP (on Windows Ctrl+C, Ctrl+Break or
+closing the console) stops every file at its next block, removes its
+temporary file, skips --state-out and exits with 128 + the signal's number:
+130 for SIGINT and Ctrl+C, 143 for SIGTERM, 129 for SIGHUP and closing the
+console, 149 for Ctrl+Break. A second one of the same kind ends it at once.
 )";
     }();
     return texto;
