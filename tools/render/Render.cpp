@@ -7,7 +7,18 @@
 #include "conduccion/Conduccion.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#if !JUCE_WINDOWS
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace render
 {
@@ -184,36 +195,179 @@ std::string razon (const juce::File& f, const juce::Result& r)
            (r.failed() ? r.getErrorMessage().toStdString() : std::string ("the write failed (disk full?)"));
 }
 
-// Writes through a temporary sibling and renames it into place when complete.
-std::string escribirPorTemporal (const juce::File& destino,
-                                 const std::function<bool (FlujoPrestado&, juce::Result&)>& contenido)
+std::string razonErrno (const juce::File& f, int error)
 {
+    return "cannot write " + f.getFullPathName().toStdString() + ": " + std::strerror (error);
+}
+
+using Contenido = std::function<bool (FlujoPrestado&, juce::Result&)>;
+
+// Fills `flujoDestino` with the content; "" or why it could not, in the words
+// of `estado` when it has some.
+std::string llenar (const juce::File& destino, juce::OutputStream& flujoDestino, const Contenido& contenido,
+                    juce::int64& alcanzado, const juce::FileOutputStream* estado = nullptr)
+{
+    FlujoPrestado flujo (flujoDestino);
+    juce::Result motivo = juce::Result::ok();
+    const bool ok = contenido (flujo, motivo);
+    if (motivo.failed())
+        return motivo.getErrorMessage().toStdString();
+    flujoDestino.flush();
+    if (!ok || flujo.fallo || (estado != nullptr && estado->getStatus().failed()))
+        return razon (destino, estado != nullptr ? estado->getStatus() : juce::Result::ok());
+    alcanzado = flujo.alcanzado;
+    return {};
+}
+
+#if !JUCE_WINDOWS
+// What a link names, followed to the end of its chain; a dangling link names
+// the file it will create.
+std::string resolverEnlaces (juce::File& destino)
+{
+    namespace fs = std::filesystem;
+    fs::path p (destino.getFullPathName().toStdString());
+    for (int saltos = 0;; ++saltos)
+    {
+        std::error_code e;
+        if (!fs::is_symlink (fs::symlink_status (p, e)))
+            break;
+        if (saltos == 40)
+            return razonErrno (destino, ELOOP);
+        const auto hacia = fs::read_symlink (p, e);
+        if (e)
+            return razonErrno (destino, e.value());
+        p = hacia.is_absolute() ? hacia : p.parent_path() / hacia;
+    }
+    destino = juce::File (juce::String (juce::CharPointer_UTF8 (p.lexically_normal().c_str())));
+    return {};
+}
+
+// A FIFO or a device is not replaced: it takes the bytes as they are. The
+// content is made in memory first, since the audio writers go back to fill in
+// their headers, and then handed over in one go.
+std::string escribirDirecto (const juce::File& destino, const Contenido& contenido)
+{
+    juce::MemoryOutputStream memoria;
+    juce::int64 alcanzado = 0;
+    if (auto e = llenar (destino, memoria, contenido, alcanzado); !e.empty())
+        return e;
+    const int fd = ::open (destino.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return razonErrno (destino, errno);
+    const auto* datos = static_cast<const char*> (memoria.getData());
+    size_t hechos = 0;
+    int fallo = 0;
+    while (hechos < memoria.getDataSize())
+    {
+        const auto n = ::write (fd, datos + hechos, memoria.getDataSize() - hechos);
+        if (n >= 0)
+            hechos += (size_t) n;
+        else if (errno != EINTR)
+        {
+            fallo = errno;
+            break;
+        }
+    }
+    if (::close (fd) != 0 && fallo == 0 && errno != EINTR)
+        fallo = errno;
+    return fallo != 0 ? razonErrno (destino, fallo) : std::string();
+}
+#endif
+
+// A free hidden name beside `destino` of 11 bytes, whatever its own length, so
+// that any name the folder can hold can be written through it; created here,
+// so that no other writer can take it in between.
+juce::File reservarTemporal (const juce::File& destino, std::string& error)
+{
+    std::random_device azar;
+    const auto nombre = destino.getFileName().toStdString();
+    for (int intento = 0; intento < 100; ++intento)
+    {
+        char candidato[16];
+        std::snprintf (candidato, sizeof (candidato), ".fx%08x", (unsigned int) azar());
+        if (candidato == nombre)
+            continue;
+        const auto temporal = destino.getSiblingFile (candidato);
+#if JUCE_WINDOWS
+        if (temporal.exists())
+            continue;
+        if (const auto r = temporal.create(); r.failed())
+        {
+            error = razon (destino, r);
+            return {};
+        }
+        return temporal;
+#else
+        const int fd = ::open (temporal.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+        {
+            ::close (fd);
+            return temporal;
+        }
+        if (errno != EEXIST)
+        {
+            error = razonErrno (destino, errno);
+            return {};
+        }
+#endif
+    }
+    error = razon (destino, juce::Result::fail ("no free temporary name beside it"));
+    return {};
+}
+
+// Writes through a temporary sibling and renames it into place when complete;
+// a link is followed and its target replaced, and a FIFO or a device is
+// written straight through.
+std::string escribirPorTemporal (const juce::File& nombrado, const Contenido& contenido)
+{
+    auto destino = nombrado;
+#if !JUCE_WINDOWS
+    if (auto e = resolverEnlaces (destino); !e.empty())
+        return e;
+    struct stat datos = {};
+    if (::stat (destino.getFullPathName().toRawUTF8(), &datos) == 0 &&
+        (S_ISFIFO (datos.st_mode) || S_ISCHR (datos.st_mode)))
+        return escribirDirecto (destino, contenido);
+#endif
     if (destino.isDirectory())
         return destino.getFullPathName().toStdString() + " is a folder";
     if (!destino.getParentDirectory().isDirectory())
         return "cannot write " + destino.getFullPathName().toStdString() + ": its folder does not exist";
+#if !JUCE_WINDOWS
+    // Known before the work, not after it.
+    const auto maximo = ::pathconf (destino.getParentDirectory().getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    if (maximo > 0 && (long) std::strlen (destino.getFileName().toRawUTF8()) > maximo)
+        return razonErrno (destino, ENAMETOOLONG);
+#endif
 
-    juce::TemporaryFile temporal (destino, juce::TemporaryFile::useHiddenFile);
+    std::string error;
+    const auto temporal = reservarTemporal (destino, error);
+    if (temporal == juce::File())
+        return error;
+    const auto fallar = [&temporal] (std::string e)
+    {
+        temporal.deleteFile();
+        return e;
+    };
+
     juce::int64 esperado = 0;
     {
-        juce::FileOutputStream archivo (temporal.getFile());
+        juce::FileOutputStream archivo (temporal);
         if (archivo.failedToOpen())
-            return razon (destino, archivo.getStatus());
-
-        FlujoPrestado flujo (archivo);
-        juce::Result motivo = juce::Result::ok();
-        const bool ok = contenido (flujo, motivo);
-        if (motivo.failed())
-            return motivo.getErrorMessage().toStdString();
-        archivo.flush();
-        if (!ok || flujo.fallo || archivo.getStatus().failed())
-            return razon (destino, archivo.getStatus());
-        esperado = flujo.alcanzado;
+            return fallar (razon (destino, archivo.getStatus()));
+        if (auto e = llenar (destino, archivo, contenido, esperado, &archivo); !e.empty())
+            return fallar (e);
     }
-    if (temporal.getFile().getSize() != esperado)
-        return razon (destino, juce::Result::ok());
-    if (!temporal.overwriteTargetFileWithTemporary())
-        return "cannot move the finished file into place as " + destino.getFullPathName().toStdString();
+    if (temporal.getSize() != esperado)
+        return fallar (razon (destino, juce::Result::ok()));
+#if JUCE_WINDOWS
+    if (!temporal.moveFileTo (destino))
+        return fallar ("cannot move the finished file into place as " + destino.getFullPathName().toStdString());
+#else
+    // One rename: the old file stays whole until the new one is.
+    if (::rename (temporal.getFullPathName().toRawUTF8(), destino.getFullPathName().toRawUTF8()) != 0)
+        return fallar (razonErrno (destino, errno));
+#endif
     return {};
 }
 } // namespace

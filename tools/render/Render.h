@@ -83,6 +83,8 @@ struct Escritura
 
 // Writes `destino` through a hidden temporary file beside it, renamed into
 // place only when every byte is written; on failure nothing is left behind.
+// A symbolic link is followed and its target replaced; a FIFO or a device is
+// written straight through, once the content is complete in memory.
 // `rellenar` writes the audio; returns "" or the reason it failed.
 using Relleno = std::function<bool (juce::AudioFormatWriter&)>;
 std::string escribirAudio (const juce::File& destino, const Escritura& escritura, double frecuencia, int canales,
