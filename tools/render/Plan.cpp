@@ -1,8 +1,17 @@
 #include "Plan.h"
 
+#include "processor/BibliotecaPresets.h"
 #include "processor/LectorEstado.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#if !JUCE_WINDOWS
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace render
 {
@@ -44,15 +53,64 @@ std::string ruta (const juce::File& f)
 // Each step below fills its part of the plan and returns "" or why it cannot be
 // done; `leidos` gathers every file read, so that nothing is written over one.
 
+// Reads at most one byte more than the largest state block the plug-in takes,
+// so that a device or a pipe that never ends is refused instead of filling memory.
+std::string leerAcotado (const juce::File& f, juce::MemoryBlock& bloque)
+{
+    constexpr auto limite = (size_t) fervox::presets::tamanoMaximo;
+    const auto nombre = ruta (f);
+#if JUCE_WINDOWS
+    if (f.isDirectory())
+        return nombre + " is a folder";
+    if (!f.existsAsFile())
+        return nombre + " does not exist";
+    juce::FileInputStream entrada (f);
+    if (entrada.failedToOpen())
+        return "cannot read " + nombre + ": " + entrada.getStatus().getErrorMessage().toStdString();
+    entrada.readIntoMemoryBlock (bloque, (ssize_t) limite + 1);
+#else
+    // By descriptor, not by the size a stat gives: a device or a FIFO has none.
+    struct stat datos = {};
+    if (::stat (nombre.c_str(), &datos) != 0)
+        return errno == ENOENT ? nombre + " does not exist" : "cannot read " + nombre + ": " + std::strerror (errno);
+    if (S_ISDIR (datos.st_mode))
+        return nombre + " is a folder";
+    const int fd = ::open (nombre.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot read " + nombre + ": " + std::strerror (errno);
+    bloque.setSize (limite + 1);
+    size_t leidos = 0;
+    int fallo = 0;
+    while (leidos <= limite)
+    {
+        const auto n = ::read (fd, static_cast<char*> (bloque.getData()) + leidos, limite + 1 - leidos);
+        if (n > 0)
+            leidos += (size_t) n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+        {
+            fallo = errno;
+            break;
+        }
+    }
+    ::close (fd);
+    if (fallo != 0)
+        return "cannot read " + nombre + ": " + std::strerror (fallo);
+    bloque.setSize (leidos);
+#endif
+    if (bloque.getSize() > limite)
+        return nombre + " is larger than " + std::to_string (limite >> 20) + " MiB, more than any state block";
+    return {};
+}
+
 std::string leerEstadoEntrada (const Opciones& o, Plan& plan, std::vector<juce::File>& leidos)
 {
     if (o.estadoEntrada.empty())
         return {};
     const auto f = archivoDe (o.estadoEntrada);
-    if (!f.existsAsFile())
-        return "--state-in: " + ruta (f) + " does not exist";
-    if (!f.loadFileAsData (plan.estado))
-        return "--state-in: cannot read " + ruta (f);
+    if (auto e = leerAcotado (f, plan.estado); !e.empty())
+        return "--state-in: " + e;
     if (auto e = comprobarEstado (plan.estado); !e.empty())
         return "--state-in: " + ruta (f) + " " + e;
     leidos.push_back (f);
