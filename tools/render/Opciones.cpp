@@ -221,7 +221,9 @@ std::vector<Opcion> crearTabla()
     t.push_back (fila (seccionEstado, "--state-in", "FILE", Accion::estadoEntrada,
                        "start from a saved state; options given override it",
                        "Start from a saved state block; the parameter options given override it. "
-                       "A file that is not a Fervox 808 state block is refused."));
+                       "A file that is not a Fervox 808 state block is refused. It may be a file, a pipe or a "
+                       "device; at most 1 MiB is read, the largest block the plug-in takes, and anything longer "
+                       "is refused."));
     t.push_back (fila (seccionEstado, "--state-out", "FILE", Accion::estadoSalida,
                        "write the state after the options are applied",
                        "Write the state block after the options are applied, ready for a host to load. "
@@ -229,7 +231,9 @@ std::vector<Opcion> crearTabla()
 
     t.push_back (fila (seccionSalida, "-o, --output", "PATH", Accion::salida,
                        "output file, or folder for several inputs and --demo",
-                       "The output file, or the folder for several inputs and for *--demo*."));
+                       "The output file, or the folder for several inputs and for *--demo*. A symbolic link is "
+                       "followed, and the file it leads to is replaced; a FIFO or a device (*/dev/null*) is "
+                       "written straight through, with *--format* to name the format."));
     t.push_back (fila (seccionSalida, "--format", "wav|flac", Accion::formato,
                        "default: the output's extension, else wav",
                        "The output format. By default it follows the output file's extension (*.wav*, *.wave* or "
@@ -480,7 +484,8 @@ input's name.
 A progress bar appears on standard error when it is a terminal; each file gets
 a one-line summary on standard output. Outputs are written to a temporary file
 and renamed when complete; on any error nothing is left behind and the exit
-status is 1 (2 for a bad command line).
+status is 1 (2 for a bad command line). A link given to -o is followed; a FIFO
+or a device is written straight through. --state-in reads at most 1 MiB.
 
 Nothing is left of an output that fails or is interrupted; outputs already
 finished stay. SIGINT, SIGTERM or SIGHUP (on Windows Ctrl+C, Ctrl+Break or
