@@ -259,6 +259,11 @@ int main (int argc, char* argv[])
     // and leave a temporary file behind.
     std::signal (SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // Nor when what reads a FIFO given as -o goes away early: the write fails
+    // and says so.
+    std::signal (SIGPIPE, SIG_IGN);
+#endif
 
     const auto analisis = render::analizar (argumentos (argc, argv));
     if (!analisis.error.empty())
