@@ -129,8 +129,8 @@ latency-aligned parallel mix, automatic loudness compensation, a DC blocker,
 an output gain and a 0 dBFS ceiling.
 .
 This package holds the VST3 and LV2 plug-ins, the fervox-808 program that runs
-the plug-in on a sound card, and fervox-render, which runs it on WAV, AIFF,
-FLAC, Ogg Vorbis and MP3 files from the command line.")
+the plug-in on a sound card, and fervox-render, which runs it on WAV, RF64,
+AIFF, FLAC, Ogg Vorbis, Opus and MP3 files from the command line.")
 # The libraries the binaries link come from dpkg-shlibdeps. The framework opens
 # its X11 libraries with dlopen when a window is first shown, which no linker
 # record reveals: those are named here.

@@ -10,12 +10,12 @@
 set -euo pipefail
 
 # The build: compiler and tools, the framework, the codec and image libraries
-# it links, and the headers of the X11 window, the sound card, JACK (the
+# it links, libsndfile and mpg123 (the renderer's files), and the headers of the X11 window, the sound card, JACK (the
 # framework opens libjack itself when it runs) and LV2.
 construir=(
     cmake make g++ pkg-config ccache patch
     juce-modules-source juce-tools
-    libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+    libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev libsndfile1-dev libmpg123-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
     lv2-dev

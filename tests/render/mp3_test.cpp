@@ -1,5 +1,5 @@
-// MP3 input: real files encoded by lame while the test runs, read through the
-// framework's own decoder as the renderer reads them.
+// MP3 input: real files encoded by lame while the test runs, read through
+// mpg123 as the renderer reads them.
 
 #include "Comun.h"
 #include "Mp3.h"
@@ -22,12 +22,19 @@ bool codificar (const juce::File& wav, const juce::File& mp3, const juce::String
 // What the renderer reads from a file.
 banco::Senal decodificado (const juce::File& f)
 {
-    auto lector = render::abrir (f);
-    if (lector == nullptr)
+    std::string error;
+    auto lectura = render::abrirLectura (f.createInputStream(), error);
+    if (lectura == nullptr)
         return {};
-    juce::AudioBuffer<float> b ((int) lector->numChannels, (int) lector->lengthInSamples);
-    EXPECT_TRUE (lector->read (&b, 0, b.getNumSamples(), 0, true, true));
-    return prueba::aSenal (b);
+    const int canales = lectura->formato().canales;
+    banco::Senal s ((size_t) canales);
+    std::vector<float> bloque[2] = { std::vector<float> (render::Lectura::bloqueMaximo),
+                                     std::vector<float> (render::Lectura::bloqueMaximo) };
+    float* destinos[2] = { bloque[0].data(), bloque[1].data() };
+    for (int n; (n = lectura->leer (destinos, render::Lectura::bloqueMaximo)) > 0;)
+        for (int ch = 0; ch < canales; ++ch)
+            s[(size_t) ch].insert (s[(size_t) ch].end(), destinos[ch], destinos[ch] + n);
+    return s;
 }
 
 // The largest normalised correlation of `original` with `decodificada` delayed
@@ -113,8 +120,8 @@ TEST (Mp3, OnlyAStreamOfFramesFromTheStartIsTakenForOne)
     juce::MemoryBlock mp3;
     ASSERT_TRUE ((carpeta / "id3.mp3").loadFileAsData (mp3));
 
-    // Bytes of no format with one frame header in them, which is all the
-    // framework's own reader looks for.
+    // Bytes of no format with one frame header in them, which is all a
+    // decoder that searches for frames needs to find.
     // No byte of the noise reaches 0xe0, so the planted header is the only one.
     std::vector<juce::uint8> bytes (20000);
     juce::Random azar (808);
@@ -124,13 +131,6 @@ TEST (Mp3, OnlyAStreamOfFramesFromTheStartIsTakenForOne)
     std::copy (std::begin (cabecera), std::end (cabecera), bytes.begin() + 5000);
     const juce::MemoryBlock ruido (bytes.data(), bytes.size());
     ASSERT_TRUE ((carpeta / "ruido.bin").replaceWithData (ruido.getData(), ruido.getSize()));
-    {
-        juce::MP3AudioFormat marco;
-        std::unique_ptr<juce::AudioFormatReader> ingenuo (
-            marco.createReaderFor ((carpeta / "ruido.bin").createInputStream().release(), true));
-        ASSERT_NE (ingenuo, nullptr)
-            << "the framework's reader no longer takes this for an MP3: the case tests nothing";
-    }
 
     struct Caso
     {
@@ -151,9 +151,11 @@ TEST (Mp3, OnlyAStreamOfFramesFromTheStartIsTakenForOne)
         juce::MemoryInputStream flujo (c.datos, false);
         EXPECT_EQ (render::mp3::empiezaConTramas (flujo), c.esMp3);
         EXPECT_EQ (flujo.getPosition(), 0);
-        EXPECT_EQ (render::abrir (f) != nullptr, c.esMp3);
+        std::string motivo;
+        EXPECT_EQ (render::abrirLectura (f.createInputStream(), motivo) != nullptr, c.esMp3) << motivo;
         const auto error = render::comprobarEntrada (f);
-        EXPECT_EQ (error.find ("not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file") != std::string::npos, !c.esMp3)
+        EXPECT_EQ (error.find ("not a WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus or MP3 file") != std::string::npos,
+                   !c.esMp3)
             << error;
     }
 }

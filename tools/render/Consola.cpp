@@ -51,8 +51,13 @@ std::string lineaResumen (const std::string& entrada, const std::string& salida,
     char comp[32];
     std::snprintf (comp, sizeof comp, "%+.1f dB", (double) r.compensacionDb);
 
-    return entrada + " -> " + salida + ": in peak " + dbfs (r.entrada.pico) + " dBFS, RMS " + dbfs (r.entrada.rms()) +
-           " dBFS; out peak " + dbfs (r.salida.pico) + " dBFS, RMS " + dbfs (r.salida.rms()) + " dBFS; comp " + comp +
-           "; " + tiempo;
+    // A header that claims more than the file holds is worth a word.
+    const auto largo = r.declaradas > r.muestras && r.frecuencia > 0.0
+                           ? " (declared " + textoDuracion (r.declaradas, r.frecuencia) + ", holds " +
+                                 textoDuracion (r.muestras, r.frecuencia) + ")"
+                           : std::string();
+    return entrada + largo + " -> " + salida + ": in peak " + dbfs (r.entrada.pico) + " dBFS, RMS " +
+           dbfs (r.entrada.rms()) + " dBFS; out peak " + dbfs (r.salida.pico) + " dBFS, RMS " + dbfs (r.salida.rms()) +
+           " dBFS; comp " + comp + "; " + tiempo;
 }
 } // namespace render

@@ -171,9 +171,9 @@ std::string escribirDemo (const Demo& demo, const juce::File& carpeta,
     auto wav = [&] (const juce::AudioBuffer<float>& b, const std::string& nombre) -> std::string
     {
         const auto destino = carpeta.getChildFile (nombre);
-        auto error = escribirAudio (destino, { Destino::wav, 32 }, demo.frecuencia, b.getNumChannels(),
-                                    [&] (juce::AudioFormatWriter& w)
-                                    { return w.writeFromAudioSampleBuffer (b, 0, b.getNumSamples()); });
+        auto error = escribirAudio (
+            destino, { Destino::wav, 32 }, demo.frecuencia, b.getNumChannels(), b.getNumSamples(),
+            [&] (sndfile::Grabacion& g) { return g.escribir (b.getArrayOfReadPointers(), b.getNumSamples()); });
         if (error.empty())
             decir (destino.getFullPathName().toStdString());
         return error;

@@ -1,6 +1,10 @@
 #include "Mp3.h"
 
+#include <mpg123.h>
+
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace render::mp3
 {
@@ -72,58 +76,128 @@ juce::int64 tamanoId3 (const juce::uint8* b)
     return 10 + cuerpo + (pie ? 10 : 0);
 }
 
-// The framework's reader for the file, from its start.
-std::unique_ptr<juce::AudioFormatReader> lectorDelMarco (const juce::File& archivo)
-{
-    auto flujo = archivo.createInputStream();
-    if (flujo == nullptr)
-        return nullptr;
-    juce::MP3AudioFormat formato;
-    return std::unique_ptr<juce::AudioFormatReader> (formato.createReaderFor (flujo.release(), true));
-}
+// An MPEG frame holds at most 1152 samples in at least 24 bytes; a decoder
+// that gives more per byte than that is going round, not decoding.
+constexpr juce::int64 muestrasPorByte = 48;
 
-// Samples per channel that the decoder gives, read to the end in steps of 192
-// samples, which divide every frame (384, 576 or 1152 samples), so a step is
-// either all decoded or not at all. The decoder can keep handing out silent
-// frames at the end of some broken streams: beyond any frame rate's samples per
-// byte, the stream is taken as broken (-1).
-juce::int64 contarMuestras (juce::AudioFormatReader& lector, juce::int64 bytes)
-{
-    constexpr int paso = 192;
-    const juce::int64 limite = 48 * bytes + 2 * 1152;
-    std::array<std::array<int, paso>, 2> bloque {};
-    int* destinos[2] = { bloque[0].data(), bloque[1].data() };
-    juce::int64 n = 0;
-    while (lector.readSamples (destinos, 2, 0, n, paso))
-        if ((n += paso) > limite)
-            return -1;
-    return n;
-}
-
-// The framework's reader, with the length counted and nothing asked of it beyond.
-class LectorContado : public juce::AudioFormatReader
+// mpg123 fed from the stream, with its messages off (they would land among
+// the renderer's own) and its resync off: where a frame does not follow the
+// last one the stream is broken, and reading stops there instead of skipping
+// on to the next thing that looks like a frame. Gapless, so the length is the
+// song's and not the encoder's frames'.
+class LecturaMp3 final : public Lectura
 {
 public:
-    LectorContado (std::unique_ptr<juce::AudioFormatReader> lector, juce::int64 muestras)
-        : juce::AudioFormatReader (nullptr, lector->getFormatName())
-        , fuente (std::move (lector))
+    LecturaMp3 (std::unique_ptr<juce::InputStream> f, std::string& error)
+        : flujo (std::move (f))
     {
-        sampleRate = fuente->sampleRate;
-        bitsPerSample = fuente->bitsPerSample;
-        numChannels = fuente->numChannels;
-        usesFloatingPointData = fuente->usesFloatingPointData;
-        metadataValues = fuente->metadataValues;
-        lengthInSamples = muestras;
+        static const bool iniciado = mpg123_init() == MPG123_OK;
+        int e = MPG123_OK;
+        decodificador = iniciado ? mpg123_new (nullptr, &e) : nullptr;
+        if (decodificador == nullptr)
+        {
+            error = "mpg123 cannot be started";
+            return;
+        }
+        mpg123_param (decodificador, MPG123_ADD_FLAGS,
+                      MPG123_QUIET | MPG123_FORCE_FLOAT | MPG123_GAPLESS | MPG123_NO_RESYNC | MPG123_NO_FRANKENSTEIN,
+                      0.0);
+        mpg123_param (decodificador, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
+        if (mpg123_open_feed (decodificador) != MPG123_OK)
+        {
+            error = "mpg123 cannot be started";
+            return;
+        }
+        // The format comes with the first frame.
+        for (;;)
+        {
+            size_t hechos = 0;
+            const int r = mpg123_read (decodificador, nullptr, 0, &hechos);
+            if (r == MPG123_NEW_FORMAT)
+                break;
+            if (r == MPG123_NEED_MORE && alimentar())
+                continue;
+            error = "its first MPEG frame cannot be decoded";
+            return;
+        }
+        long frecuencia = 0;
+        int canales = 0, codificacion = 0;
+        mpg123_getformat (decodificador, &frecuencia, &canales, &codificacion);
+        if (codificacion != MPG123_ENC_FLOAT_32)
+        {
+            error = "mpg123 does not decode it to floating point";
+            return;
+        }
+        datos.nombre = "MP3";
+        datos.canales = canales;
+        datos.frecuencia = (double) frecuencia;
+        // Known from the encoder's tag only; without one mpg123 guesses from
+        // the size, which is no claim of the file's.
+        if (const auto largo = mpg123_length (decodificador); largo > 0)
+            datos.declaradas = largo;
+        intercalado.resize ((size_t) bloqueMaximo * (size_t) std::max (1, canales));
+        limite = muestrasPorByte * std::max<juce::int64> (0, flujo->getTotalLength()) + 2 * 1152;
     }
 
-    bool readSamples (int* const* destinos, int canales, int desdeEnDestino, juce::int64 inicio, int n) override
+    ~LecturaMp3() override
     {
-        clearSamplesBeyondAvailableLength (destinos, canales, desdeEnDestino, inicio, n, lengthInSamples);
-        return n <= 0 || fuente->readSamples (destinos, canales, desdeEnDestino, inicio, n);
+        if (decodificador != nullptr)
+            mpg123_delete (decodificador);
+    }
+
+    bool abierta() const noexcept { return !datos.nombre.empty(); }
+
+    int leer (float* const* canales, int maximo) override
+    {
+        if (roto)
+            return -1;
+        const size_t porTrama = sizeof (float) * (size_t) datos.canales;
+        const size_t pedidos = porTrama * (size_t) std::clamp (maximo, 0, bloqueMaximo);
+        size_t hechos = 0;
+        while (hechos < pedidos && !terminado)
+        {
+            size_t n = 0;
+            const int r = mpg123_read (decodificador, reinterpret_cast<unsigned char*> (intercalado.data()) + hechos,
+                                       pedidos - hechos, &n);
+            hechos += n;
+            if (r == MPG123_OK || r == MPG123_NEW_FORMAT)
+                continue;
+            if (r == MPG123_NEED_MORE)
+                terminado = !alimentar(); // what is held in part at the end is not a frame
+            else if (r == MPG123_DONE)
+                terminado = true;
+            else
+            {
+                roto = true;
+                return -1;
+            }
+        }
+        const int tramas = (int) (hechos / porTrama);
+        if ((entregadas += tramas) > limite)
+        {
+            roto = true;
+            return -1;
+        }
+        for (int ch = 0; ch < datos.canales; ++ch)
+            for (int i = 0; i < tramas; ++i)
+                canales[ch][i] = intercalado[(size_t) (i * datos.canales + ch)];
+        return tramas;
     }
 
 private:
-    std::unique_ptr<juce::AudioFormatReader> fuente;
+    // Hands mpg123 the next bytes; false at the end of the stream.
+    bool alimentar()
+    {
+        const int n = flujo->read (entrada.data(), (int) entrada.size());
+        return n > 0 && mpg123_feed (decodificador, entrada.data(), (size_t) n) == MPG123_OK;
+    }
+
+    std::unique_ptr<juce::InputStream> flujo;
+    mpg123_handle* decodificador = nullptr;
+    std::array<unsigned char, 16384> entrada {};
+    std::vector<float> intercalado;
+    juce::int64 entregadas = 0, limite = 0;
+    bool terminado = false, roto = false;
 };
 } // namespace
 
@@ -157,21 +231,11 @@ bool empiezaConTramas (juce::InputStream& flujo)
     return ok;
 }
 
-std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
+std::unique_ptr<Lectura> abrir (std::unique_ptr<juce::InputStream> flujo, std::string& error)
 {
-    {
-        juce::FileInputStream flujo (archivo);
-        if (flujo.failedToOpen() || !empiezaConTramas (flujo))
-            return nullptr;
-    }
-
-    // One reader counts; a fresh one, which has never had to seek, reads.
-    juce::int64 muestras = 0;
-    if (auto contador = lectorDelMarco (archivo))
-        muestras = contarMuestras (*contador, archivo.getSize());
-    auto lector = lectorDelMarco (archivo);
-    if (lector == nullptr || muestras < 0)
+    auto lectura = std::make_unique<LecturaMp3> (std::move (flujo), error);
+    if (!lectura->abierta())
         return nullptr;
-    return std::make_unique<LectorContado> (std::move (lector), muestras);
+    return lectura;
 }
 } // namespace render::mp3

@@ -2,8 +2,6 @@
 
 #include "Arranque.h"
 #include "Interrupcion.h"
-#include "Mp3.h"
-#include "WavFlotante.h"
 #include "conduccion/Conduccion.h"
 
 #include <algorithm>
@@ -39,27 +37,6 @@ void Medida::anotar (const juce::AudioBuffer<float>& b, int inicio, int n) noexc
 float Medida::rms() const noexcept
 {
     return valores > 0 ? (float) std::sqrt (sumaCuadrados / (double) valores) : 0.0f;
-}
-
-juce::AudioFormatManager& formatos()
-{
-    // Made once, before any worker thread asks; afterwards only read.
-    static const std::unique_ptr<juce::AudioFormatManager> gestor = []
-    {
-        auto g = std::make_unique<juce::AudioFormatManager>();
-        g->registerBasicFormats();
-        return g;
-    }();
-    return *gestor;
-}
-
-std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
-{
-    // By content, not by name: every known format is asked in turn, MP3 last.
-    std::unique_ptr<juce::AudioFormatReader> lector (formatos().createReaderFor (archivo.createInputStream()));
-    if (lector != nullptr && lector->getFormatName() == juce::MP3AudioFormat().getFormatName())
-        return mp3::abrir (archivo);
-    return lector;
 }
 
 void aplicarAjustes (Procesador& p, const juce::MemoryBlock& estado,
@@ -373,35 +350,24 @@ std::string escribirPorTemporal (const juce::File& nombrado, const Contenido& co
 } // namespace
 
 std::string escribirAudio (const juce::File& destino, const Escritura& escritura, double frecuencia, int canales,
-                           const Relleno& rellenar)
+                           juce::int64 tramas, const Relleno& rellenar)
 {
-    return escribirPorTemporal (
-        destino,
-        [&] (FlujoPrestado& flujo, juce::Result& motivo)
-        {
-            juce::WavAudioFormat wav;
-            juce::FlacAudioFormat flac;
-            juce::AudioFormat& formato =
-                escritura.formato == Destino::flac ? static_cast<juce::AudioFormat&> (flac) : wav;
-
-            auto prestado = std::make_unique<FlujoPrestado> (static_cast<juce::OutputStream&> (flujo));
-            // The framework's WAV writer leaves out what float WAV requires.
-            std::unique_ptr<juce::AudioFormatWriter> escritor (
-                escritura.formato == Destino::wav && escritura.bits == 32
-                    ? new EscritorWavFlotante (prestado.get(), frecuencia, (unsigned int) canales)
-                    : formato.createWriterFor (prestado.get(), frecuencia, (unsigned int) canales, escritura.bits, {},
-                                               0));
-            if (escritor == nullptr)
-            {
-                motivo = juce::Result::fail (formato.getFormatName() + " cannot hold " + juce::String (escritura.bits) +
-                                             "-bit audio at " + juce::String (frecuencia) + " Hz");
-                return false;
-            }
-            prestado.release(); // the writer owns the lender now
-            const bool ok = rellenar (*escritor);
-            escritor.reset(); // finishes the header or the encoder's last frame
-            return ok;
-        });
+    return escribirPorTemporal (destino,
+                                [&] (FlujoPrestado& flujo, juce::Result& motivo)
+                                {
+                                    sndfile::Grabacion grabacion (flujo,
+                                                                  escritura.formato == Destino::flac
+                                                                      ? sndfile::Contenedor::flac
+                                                                      : sndfile::Contenedor::wav,
+                                                                  escritura.bits, frecuencia, canales, tramas);
+                                    if (!grabacion.error().empty())
+                                    {
+                                        motivo = juce::Result::fail (grabacion.error());
+                                        return false;
+                                    }
+                                    const bool ok = rellenar (grabacion);
+                                    return grabacion.cerrar() && ok; // the header, or the encoder's last frame
+                                });
 }
 
 std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& datos)
@@ -412,36 +378,119 @@ std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& d
 
 namespace
 {
-// The reader for an input that can be rendered, or null and the reason in `error`.
-std::unique_ptr<juce::AudioFormatReader> abrirEntrada (const juce::File& entrada, std::string& error)
+std::string nombreDe (const juce::File& f)
 {
-    const auto nombre = entrada.getFullPathName().toStdString();
-    if (!entrada.existsAsFile())
+    return f.getFullPathName().toStdString();
+}
+
+// A reader for an input, from its start, or null and the reason in `error`.
+// The input is read more than once (its length, its first sound, the
+// render), so it must be a file, not a stream that goes by.
+std::unique_ptr<Lectura> abrirEntrada (const juce::File& entrada, std::string& error)
+{
+    const auto nombre = nombreDe (entrada);
+    if (entrada.isDirectory())
     {
-        error = entrada.isDirectory() ? nombre + " is a folder, not an audio file" : nombre + " does not exist";
+        error = nombre + " is a folder, not an audio file";
         return nullptr;
     }
+#if !JUCE_WINDOWS
+    struct stat datos = {};
+    if (::stat (entrada.getFullPathName().toRawUTF8(), &datos) != 0)
+    {
+        error = errno == ENOENT ? nombre + " does not exist" : "cannot read " + nombre + ": " + std::strerror (errno);
+        return nullptr;
+    }
+    if (!S_ISREG (datos.st_mode))
+    {
+        error = nombre + " is " +
+                (S_ISFIFO (datos.st_mode)                             ? "a FIFO"
+                 : S_ISCHR (datos.st_mode) || S_ISBLK (datos.st_mode) ? "a device"
+                                                                      : "not a regular file") +
+                ": an input is read more than once, so it must be a file";
+        return nullptr;
+    }
+#else
+    if (!entrada.existsAsFile())
+    {
+        error = nombre + " does not exist";
+        return nullptr;
+    }
+#endif
+    auto flujo = std::make_unique<juce::FileInputStream> (entrada);
+    if (flujo->failedToOpen())
+    {
+        error = "cannot read " + nombre + ": " + flujo->getStatus().getErrorMessage().toStdString();
+        return nullptr;
+    }
+    std::string motivo;
+    auto lectura = abrirLectura (std::move (flujo), motivo);
+    if (lectura == nullptr)
+        error = "cannot read " + nombre + ": " + motivo;
+    return lectura;
+}
 
-    auto lector = abrir (entrada);
-    if (lector == nullptr)
-        error = "cannot read " + nombre + ": not a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file that can be opened";
-    else if (lector->numChannels != 1 && lector->numChannels != 2)
-        error = nombre + " has " + std::to_string (lector->numChannels) +
-                " channels; only mono and stereo files can be rendered";
-    else if (!(lector->sampleRate >= 8000.0 && lector->sampleRate <= 768000.0))
-        error = nombre + " has an unusable sample rate (" + std::to_string (lector->sampleRate) + " Hz)";
-    else
-        return lector;
-    return nullptr;
+// Reads the stream in order, as the render asks for it: `desde` is always
+// where the last read ended. False when it holds fewer frames than asked.
+class Secuencia
+{
+public:
+    explicit Secuencia (Lectura& l)
+        : lectura (l)
+    {
+    }
+
+    bool operator() (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+    {
+        jassert (desde == posicion);
+        juce::ignoreUnused (desde);
+        for (int hechas = 0; hechas < n;)
+        {
+            float* canales[2] = { b.getWritePointer (0, hechas),
+                                  b.getWritePointer (std::min (1, b.getNumChannels() - 1), hechas) };
+            const int r = lectura.leer (canales, std::min (n - hechas, Lectura::bloqueMaximo));
+            if (r <= 0)
+                return false;
+            hechas += r;
+        }
+        posicion += n;
+        return true;
+    }
+
+private:
+    Lectura& lectura;
+    juce::int64 posicion = 0;
+};
+
+// The input opened and decoded to its end: its reader, or null and why.
+std::unique_ptr<Lectura> examinarEntrada (const juce::File& entrada, Examen& examen, std::string& error)
+{
+    auto lectura = abrirEntrada (entrada, error);
+    if (lectura == nullptr)
+        return nullptr;
+    examen = examinar (*lectura);
+    if (examen.error.empty() && examen.tramas == 0)
+    {
+        const auto& f = lectura->formato();
+        examen.error = "it holds no audio" +
+                       (f.declaradas > 0 ? " (its header declares " + textoDuracion (f.declaradas, f.frecuencia) + ")"
+                                         : std::string());
+    }
+    if (!examen.error.empty())
+    {
+        error = "cannot read " + nombreDe (entrada) + ": " + examen.error;
+        return nullptr;
+    }
+    return lectura;
 }
 } // namespace
 
 std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras)
 {
     std::string error;
-    const auto lector = abrirEntrada (entrada, error);
-    if (lector != nullptr && muestras != nullptr)
-        *muestras = lector->lengthInSamples;
+    Examen examen;
+    if (examinarEntrada (entrada, examen, error) != nullptr && muestras != nullptr)
+        *muestras = examen.tramas;
     return error;
 }
 
@@ -450,54 +499,70 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
                                const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
                                Resumen& resumen, const Avance& avance)
 {
+    // Decoded once to the end before anything is written: a file that breaks
+    // leaves no output at all.
     std::string problema;
-    const auto lector = abrirEntrada (entrada, problema);
-    if (lector == nullptr)
+    Examen examen;
+    const auto examinada = examinarEntrada (entrada, examen, problema);
+    if (examinada == nullptr)
         return problema;
+    const auto formato = examinada->formato();
+    const auto total = examen.tramas;
+    const auto cambiada = "cannot read " + nombreDe (entrada) + ": it changed while it was being read";
 
     const auto inicio = juce::Time::getMillisecondCounterHiRes();
-    const int canales = (int) lector->numChannels;
+    const int canales = formato.canales;
     resumen = {};
-    resumen.frecuencia = lector->sampleRate;
+    resumen.frecuencia = formato.frecuencia;
+    if (formato.declaradas > total)
+        resumen.declaradas = formato.declaradas;
 
     Procesador p;
     aplicarAjustes (p, estado, valores);
-    prepararAsentado (p, canales, lector->sampleRate, modo.bloque, modo.fundido);
+    prepararAsentado (p, canales, formato.frecuencia, modo.bloque, modo.fundido);
     if (!modo.fundido)
     {
         // The look at the first sound reads the file from its start with a
         // reader of its own.
         bool fallida = false;
-        if (const auto previo = abrir (entrada); previo != nullptr)
-            arrancarCompensacion (p, canales, lector->lengthInSamples, modo.bloque,
-                                  [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
-                                  {
-                                      fallida = !previo->read (&b, 0, n, desde, true, true);
-                                      return !fallida;
-                                  });
+        const auto previa = abrirEntrada (entrada, problema);
+        if (previa == nullptr)
+            return problema;
+        Secuencia leerPrevia (*previa);
+        arrancarCompensacion (p, canales, total, modo.bloque,
+                              [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
+                              {
+                                  fallida = !leerPrevia (b, desde, n);
+                                  return !fallida;
+                              });
         if (fallida)
-            return "cannot read " + entrada.getFullPathName().toStdString() + ": the audio data is damaged";
+            return cambiada;
     }
 
+    const auto lectura = abrirEntrada (entrada, problema);
+    if (lectura == nullptr)
+        return problema;
+    Secuencia leer (*lectura);
     bool lecturaFallida = false;
-    auto error = escribirAudio (salida, escritura, lector->sampleRate, canales,
-                                [&] (juce::AudioFormatWriter& w)
+    const auto salen = total + (modo.crudo ? p.getLatencySamples() : 0);
+    auto error = escribirAudio (salida, escritura, formato.frecuencia, canales, salen,
+                                [&] (sndfile::Grabacion& g)
                                 {
                                     return procesarFlujo (
-                                        p, modo, canales, lector->lengthInSamples,
+                                        p, modo, canales, total,
                                         [&] (juce::AudioBuffer<float>& b, juce::int64 desde, int n)
                                         {
-                                            lecturaFallida = !lector->read (&b, 0, n, desde, true, true);
+                                            lecturaFallida = !leer (b, desde, n);
                                             return !lecturaFallida;
                                         },
                                         [&] (const juce::AudioBuffer<float>& b, int n)
-                                        { return w.writeFromAudioSampleBuffer (b, 0, n); },
+                                        { return g.escribir (b.getArrayOfReadPointers(), n); },
                                         resumen, avance);
                                 });
     if (lecturaFallida)
-        return "cannot read " + entrada.getFullPathName().toStdString() + ": the audio data is damaged";
+        return cambiada;
     if (!error.empty() && interrupcion() != 0)
-        return "interrupted before " + salida.getFullPathName().toStdString() + " was finished";
+        return "interrupted before " + nombreDe (salida) + " was finished";
     resumen.segundos = (juce::Time::getMillisecondCounterHiRes() - inicio) / 1000.0;
     return error;
 }

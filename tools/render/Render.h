@@ -3,9 +3,9 @@
 // Rendering through the very Procesador the plug-in runs: settling its
 // parameters, aligning its latency, and writing complete files only.
 
+#include "Lectura.h"
+#include "Sndfile.h"
 #include "processor/Procesador.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <functional>
 #include <string>
@@ -33,7 +33,8 @@ struct Resumen
 {
     Medida entrada, salida;
     float compensacionDb = 0.0f;
-    juce::int64 muestras = 0; // per channel, of the input
+    juce::int64 muestras = 0;    // per channel, of the input
+    juce::int64 declaradas = -1; // what the input's header claims, when more than it holds
     double frecuencia = 0.0;
     double segundos = 0.0; // wall-clock time taken
 };
@@ -85,10 +86,10 @@ struct Escritura
 // place only when every byte is written; on failure nothing is left behind.
 // A symbolic link is followed and its target replaced; a FIFO or a device is
 // written straight through, once the content is complete in memory.
-// `rellenar` writes the audio; returns "" or the reason it failed.
-using Relleno = std::function<bool (juce::AudioFormatWriter&)>;
+// `rellenar` writes the audio, `tramas` frames of it; returns "" or the reason it failed.
+using Relleno = std::function<bool (sndfile::Grabacion&)>;
 std::string escribirAudio (const juce::File& destino, const Escritura& escritura, double frecuencia, int canales,
-                           const Relleno& rellenar);
+                           juce::int64 tramas, const Relleno& rellenar);
 std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& datos);
 
 // One file in, one file out; unless the start is live, the compensation
@@ -99,11 +100,7 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
                                const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
                                Resumen& resumen, const Avance& avance = {});
 
-// Opens an input and checks it can be rendered; "" or the reason it cannot.
+// Opens an input and decodes it to its end: "" and the frames it holds, or
+// the reason it cannot be rendered.
 std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras = nullptr);
-
-juce::AudioFormatManager& formatos();
-
-// A reader for a WAV, AIFF, FLAC, Ogg Vorbis or MP3 file, recognised by its content; null if none fits.
-std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo);
 } // namespace render

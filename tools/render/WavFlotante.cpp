@@ -25,11 +25,12 @@ void cabeceraDeTrozo (juce::OutputStream& o, const char (&id)[5], juce::uint32 l
 }
 } // namespace
 
-EscritorWavFlotante::EscritorWavFlotante (juce::OutputStream* destino, double frecuencia, unsigned int canales)
-    : juce::AudioFormatWriter (destino, "WAV file", frecuencia, canales, 32)
+EscritorWavFlotante::EscritorWavFlotante (juce::OutputStream& destino, double frecuencia, unsigned int canales)
+    : juce::AudioFormatWriter (nullptr, "WAV file", frecuencia, canales, 32)
+    , salida (destino)
 {
     usesFloatingPointData = true;
-    inicio = output->getPosition();
+    inicio = salida.getPosition();
     escribirCabecera();
 }
 
@@ -56,7 +57,7 @@ bool EscritorWavFlotante::write (const int** muestras, int numMuestras)
             intercalado[(size_t) (i * (int) numChannels + ch)] =
                 canal != nullptr ? juce::ByteOrder::swapIfBigEndian (canal[i]) : 0.0f;
     }
-    if (!output->write (intercalado.get(), (size_t) valores * bytesPorMuestra))
+    if (!salida.write (intercalado.get(), (size_t) valores * bytesPorMuestra))
     {
         fallo = true;
         return false;
@@ -67,42 +68,42 @@ bool EscritorWavFlotante::write (const int** muestras, int numMuestras)
 
 bool EscritorWavFlotante::flush()
 {
-    const auto hasta = output->getPosition();
+    const auto hasta = salida.getPosition();
     escribirCabecera();
-    return output->setPosition (hasta);
+    return salida.setPosition (hasta);
 }
 
 void EscritorWavFlotante::escribirCabecera()
 {
-    if (!output->setPosition (inicio))
+    if (!salida.setPosition (inicio))
         return;
     const auto porTrama = (juce::uint64) numChannels * bytesPorMuestra;
     const juce::uint64 datos = tramas * porTrama;
     const juce::uint64 riff = 4 + (8 + largoDs64) + (8 + largoFormato) + (8 + largoFact) + 8 + datos;
     const bool rf64 = riff > sinLargo;
 
-    cabeceraDeTrozo (*output, rf64 ? "RF64" : "RIFF", rf64 ? sinLargo : (juce::uint32) riff);
-    output->writeInt (nombre ("WAVE"));
+    cabeceraDeTrozo (salida, rf64 ? "RF64" : "RIFF", rf64 ? sinLargo : (juce::uint32) riff);
+    salida.writeInt (nombre ("WAVE"));
 
     // Reserved room that a reader skips, or the 64-bit sizes.
-    cabeceraDeTrozo (*output, rf64 ? "ds64" : "JUNK", largoDs64);
-    output->writeInt64 (rf64 ? (juce::int64) riff : 0);
-    output->writeInt64 (rf64 ? (juce::int64) datos : 0);
-    output->writeInt64 (rf64 ? (juce::int64) tramas : 0);
-    output->writeInt (0);
+    cabeceraDeTrozo (salida, rf64 ? "ds64" : "JUNK", largoDs64);
+    salida.writeInt64 (rf64 ? (juce::int64) riff : 0);
+    salida.writeInt64 (rf64 ? (juce::int64) datos : 0);
+    salida.writeInt64 (rf64 ? (juce::int64) tramas : 0);
+    salida.writeInt (0);
 
-    cabeceraDeTrozo (*output, "fmt ", largoFormato);
-    output->writeShort ((short) formatoFlotante);
-    output->writeShort ((short) numChannels);
-    output->writeInt ((int) sampleRate);
-    output->writeInt ((int) ((double) porTrama * sampleRate));
-    output->writeShort ((short) porTrama);
-    output->writeShort ((short) bitsPerSample);
-    output->writeShort (0); // cbSize: no extension
+    cabeceraDeTrozo (salida, "fmt ", largoFormato);
+    salida.writeShort ((short) formatoFlotante);
+    salida.writeShort ((short) numChannels);
+    salida.writeInt ((int) sampleRate);
+    salida.writeInt ((int) ((double) porTrama * sampleRate));
+    salida.writeShort ((short) porTrama);
+    salida.writeShort ((short) bitsPerSample);
+    salida.writeShort (0); // cbSize: no extension
 
-    cabeceraDeTrozo (*output, "fact", largoFact);
-    output->writeInt ((int) (rf64 ? sinLargo : (juce::uint32) tramas));
+    cabeceraDeTrozo (salida, "fact", largoFact);
+    salida.writeInt ((int) (rf64 ? sinLargo : (juce::uint32) tramas));
 
-    cabeceraDeTrozo (*output, "data", rf64 ? sinLargo : (juce::uint32) datos);
+    cabeceraDeTrozo (salida, "data", rf64 ? sinLargo : (juce::uint32) datos);
 }
 } // namespace render

@@ -4,6 +4,8 @@
 // with its extension size (WAVE_FORMAT_IEEE_FLOAT, cbSize 0) and a fact
 // chunk with the length in frames. A reserved chunk in front of the format
 // chunk becomes the ds64 of an RF64 file when the audio outgrows 4 GB.
+// libsndfile writes float WAV either with no extension size or in the
+// extensible form, and sox warns of both.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,8 +14,8 @@ namespace render
 class EscritorWavFlotante : public juce::AudioFormatWriter
 {
 public:
-    // Takes ownership of `destino`, which must be able to seek back to the start.
-    EscritorWavFlotante (juce::OutputStream* destino, double frecuencia, unsigned int canales);
+    // `destino` must be able to seek back to the start, and outlive the writer.
+    EscritorWavFlotante (juce::OutputStream& destino, double frecuencia, unsigned int canales);
     ~EscritorWavFlotante() override;
 
     bool write (const int** muestras, int numMuestras) override;
@@ -22,6 +24,7 @@ public:
 private:
     void escribirCabecera();
 
+    juce::OutputStream& salida;
     juce::int64 inicio = 0;
     juce::uint64 tramas = 0;
     juce::HeapBlock<float> intercalado;
