@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Reliability run: builds with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs the whole test suite and the three fuzzers
-# there (state restore, the state reader against expat, and the whole processor
-# driven as a hostile host; each from a
+# UndefinedBehaviorSanitizer, runs the whole test suite and the four fuzzers
+# there (state restore, the state reader against expat, the renderer's audio
+# file reading, and the whole processor driven as a hostile host; each from a
 # fixed seed for a fixed number of runs, so that every run explores the same
-# inputs: FERVOX_FUZZ_EJECUCIONES, default 60000, and
+# inputs: FERVOX_FUZZ_EJECUCIONES, default 60000,
+# FERVOX_FUZZ_EJECUCIONES_ARCHIVO, default 20000, and
 # FERVOX_FUZZ_EJECUCIONES_PROCESADOR, default 3000, each at most
 # FERVOX_FUZZ_SEGUNDOS, default 120), then builds under ThreadSanitizer and
 # runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
@@ -15,6 +16,7 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 segundos="${FERVOX_FUZZ_SEGUNDOS:-120}"
 ejecuciones="${FERVOX_FUZZ_EJECUCIONES:-60000}"
 ejecucionesProcesador="${FERVOX_FUZZ_EJECUCIONES_PROCESADOR:-3000}"
+ejecucionesArchivo="${FERVOX_FUZZ_EJECUCIONES_ARCHIVO:-20000}"
 clang=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 configurar() # carpeta, flags de compilación, flags de enlace, opciones extra...
@@ -59,6 +61,9 @@ fuzzear fervox-fuzz-estado "$raiz/fuzz/corpus/estado" "$ejecuciones" -max_len=10
 
 echo "== State reader against expat, ${ejecuciones} runs, inputs up to 1 MB"
 fuzzear fervox-fuzz-lector "$raiz/fuzz/corpus/estado" "$ejecuciones" -max_len=1048576
+
+echo "== Audio file fuzzer, ${ejecucionesArchivo} runs, inputs up to 64 kB"
+fuzzear fervox-fuzz-archivo "$raiz/fuzz/corpus/archivos" "$ejecucionesArchivo" -max_len=65536 -malloc_limit_mb=1024
 
 echo "== Processor fuzzer, ${ejecucionesProcesador} runs"
 fuzzear fervox-fuzz-procesador "$raiz/fuzz/corpus/procesador" "$ejecucionesProcesador" -max_len=4096

@@ -37,7 +37,7 @@ paso "Installing the Windows toolchain, Wine and the installer's tools"
 # they are there (they are recommended, not required): named here, so the
 # tests run as they were made.
 ./scripts/dependencias.sh g++-mingw-w64-x86-64-posix mingw-w64 binutils-mingw-w64 libz-mingw-w64-dev \
-    nasm dpkg-dev googletest wine wine64 nsis zip \
+    nasm dpkg-dev googletest wine wine64 nsis zip autoconf automake libtool \
     libxrender1 libxcursor1 libxi6 libxinerama1 libxrandr2 libxcomposite1 libxfixes3 libxxf86vm1 libgl1 fonts-wine fonts-liberation
 
 paso "The codec and image libraries for Windows"

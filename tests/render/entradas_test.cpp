@@ -8,6 +8,7 @@
 
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <functional>
 
 #if !JUCE_WINDOWS
@@ -236,6 +237,11 @@ TEST (Entradas, EachCraftedFileRendersWhatItHoldsOrSaysWhyNot)
             escribirBytes (carpeta / "in", c.bytes (carpeta));
         if (c.preparar)
             c.preparar (carpeta);
+        // The fuzzer's corpus starts from these files: their first 64 kB,
+        // which hold every header and the start of each stream.
+        if (const char* corpus = std::getenv ("FERVOX_CORPUS_ARCHIVOS"); corpus != nullptr && c.bytes)
+            escribirBytes (juce::File (corpus).getChildFile (juce::String (c.que).replaceCharacters (" /^", "__-")),
+                           cortado (leerBytes (carpeta / "in"), 65536));
         const auto listado = carpeta.contenido();
         const auto e = prueba::ejecutar (FERVOX_RENDER, carpeta.dir, { "in", "-o", "out.wav" }, 0, 60.0);
         EXPECT_EQ (e.estado, c.estado) << e.errores;

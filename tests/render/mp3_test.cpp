@@ -160,3 +160,37 @@ TEST (Mp3, OnlyAStreamOfFramesFromTheStartIsTakenForOne)
     }
 }
 } // namespace
+
+namespace
+{
+// An MP3 cut short holds what is left, and says what its encoder's tag
+// claimed; one with noise over its middle is damaged where the noise starts.
+TEST (Mp3, ACutStreamHoldsWhatIsLeftAndABrokenOneIsDamagedWhereItBreaks)
+{
+    prueba::Carpeta carpeta;
+    prueba::escribir (carpeta / "original.wav", prueba::musica (2, 96000, 48000.0), 48000.0, 16);
+    ASSERT_TRUE (codificar (carpeta / "original.wav", carpeta / "entera.mp3", {}));
+    juce::MemoryBlock mp3;
+    ASSERT_TRUE ((carpeta / "entera.mp3").loadFileAsData (mp3));
+    const auto mitad = mp3.getSize() / 2;
+
+    juce::MemoryBlock corta (mp3.getData(), mitad);
+    juce::MemoryBlock rota (mp3);
+    juce::Random azar (808);
+    for (size_t i = mitad; i < mitad + 2000; ++i)
+        rota[i] = (char) azar.nextInt (256);
+
+    ASSERT_TRUE ((carpeta / "corta.mp3").replaceWithData (corta.getData(), corta.getSize()));
+    juce::int64 muestras = 0;
+    EXPECT_EQ (render::comprobarEntrada (carpeta / "corta.mp3", &muestras), "");
+    EXPECT_NEAR ((double) muestras, 48000.0, 2000.0);
+    std::string motivo;
+    const auto lectura = render::abrirLectura ((carpeta / "corta.mp3").createInputStream(), motivo);
+    ASSERT_NE (lectura, nullptr) << motivo;
+    EXPECT_EQ (lectura->formato().declaradas, 96000);
+
+    ASSERT_TRUE ((carpeta / "rota.mp3").replaceWithData (rota.getData(), rota.getSize()));
+    const auto error = render::comprobarEntrada (carpeta / "rota.mp3");
+    EXPECT_NE (error.find ("damaged MP3 at 0:00.9"), std::string::npos) << error;
+}
+} // namespace

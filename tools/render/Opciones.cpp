@@ -465,10 +465,10 @@ Usage:
   fervox-render --demo -o FOLDER
   fervox-render [--state-in FILE] [parameters] --state-out FILE
 
-Inputs are WAV, AIFF, FLAC, Ogg Vorbis or MP3, mono or stereo, at any sample
-rate, recognised by their content; the output keeps the rate, the channels and
-the length. With several inputs, -o names a folder and each output takes its
-input's name.
+Inputs are WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus or MP3 (read with libsndfile
+and mpg123), mono or stereo, at any sample rate, recognised by their content;
+the output keeps the rate, the channels and the length. With several inputs, -o
+names a folder and each output takes its input's name.
 )";
         const SeccionOpciones* seccion = nullptr;
         for (const auto& d : tablaOpciones())
@@ -486,6 +486,12 @@ a one-line summary on standard output. Outputs are written to a temporary file
 and renamed when complete; on any error nothing is left behind and the exit
 status is 1 (2 for a bad command line). A link given to -o is followed; a FIFO
 or a device is written straight through. --state-in reads at most 1 MiB.
+
+Each input is decoded to its end first, and its length is what it holds: a
+header that claims more is said in the summary ("declared 6 h 12 min, holds
+2.0 s"). A stream that breaks, a sample that is not a number or is beyond
++24 dBFS (float files exempt), or no audio at all is an error naming the file
+and the time ("damaged MP3 at 0:03.2"), and nothing is written for it.
 
 Nothing is left of an output that fails or is interrupted; outputs already
 finished stay. SIGINT, SIGTERM or SIGHUP (on Windows Ctrl+C, Ctrl+Break or
