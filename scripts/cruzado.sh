@@ -41,6 +41,7 @@ multiarch=(
     libasound2-dev:arm64 libfreetype-dev:arm64 libfontconfig1-dev:arm64
     libx11-dev:arm64 libxrandr-dev:arm64 libxinerama-dev:arm64 libxcursor-dev:arm64 libxext-dev:arm64
     libflac-dev:arm64 libvorbis-dev:arm64 libogg-dev:arm64 libpng-dev:arm64 libjpeg-dev:arm64 zlib1g-dev:arm64
+    libsndfile1-dev:arm64 libmpg123-dev:arm64
     libgtest-dev:arm64 libstdc++6:arm64 libexpat1-dev:arm64 lv2-dev:arm64
 )
 
