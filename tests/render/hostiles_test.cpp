@@ -203,7 +203,7 @@ TEST (Hostiles, StateInputsAndOutputsThatAreNotPlainFiles)
                        "its folder does not exist",
                        { "in.wav" } });
 #if !JUCE_WINDOWS
-    const std::string largo (246, 'n');     // + ".wav": 250 bytes
+    const std::string largo (251, 'n');     // + ".wav": 255 bytes, the most ext4 and tmpfs hold
     const std::string demasiado (256, 'n'); // over any file system's limit on a name
 
     // The bytes a plain file gets, to compare with what each odd output gets.
@@ -327,7 +327,14 @@ TEST (Hostiles, StateInputsAndOutputsThatAreNotPlainFiles)
                   [] (const Carpeta& c, const juce::MemoryBlock&)
                   { EXPECT_TRUE (esDispositivo ((c / "nulo").getFullPathName().toRawUTF8())); } });
     }
-    casos.push_back ({ "output with a name of 250 bytes",
+    casos.push_back ({ "output with a name of one byte",
+                       conEntrada,
+                       { "in.wav", "-o", "o", "--format", "wav" },
+                       0,
+                       "",
+                       { "in.wav", "o" },
+                       [esReferencia] (const Carpeta& c, const juce::MemoryBlock&) { esReferencia (c / "o"); } });
+    casos.push_back ({ "output with a name of 255 bytes",
                        conEntrada,
                        { "in.wav", "-o", largo + ".wav" },
                        0,

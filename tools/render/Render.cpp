@@ -251,17 +251,22 @@ std::string escribirDirecto (const juce::File& destino, const Contenido& conteni
 }
 #endif
 
-// A free hidden name beside `destino` of 11 bytes, whatever its own length, so
-// that any name the folder can hold can be written through it; created here,
-// so that no other writer can take it in between.
+// A free hidden name beside `destino`, no longer than its own (up to 11
+// bytes; 4 for names shorter than that, which no folder's limit reaches), so
+// that any name the folder can hold can be written through it; created
+// here, so that no other writer can take it in between.
 juce::File reservarTemporal (const juce::File& destino, std::string& error)
 {
     std::random_device azar;
     const auto nombre = destino.getFileName().toStdString();
+    const auto largo = std::clamp<size_t> (nombre.size(), 4, 11);
     for (int intento = 0; intento < 100; ++intento)
     {
-        char candidato[16];
-        std::snprintf (candidato, sizeof (candidato), ".fx%08x", (unsigned int) azar());
+        // A dot, then hex digits: 40 random bits at 11 bytes, 12 at the shortest.
+        const auto bits = ((juce::uint64) azar() << 32) | azar();
+        char cifras[24];
+        std::snprintf (cifras, sizeof (cifras), "%016llx", (unsigned long long) bits);
+        const auto candidato = "." + std::string (cifras, largo - 1);
         if (candidato == nombre)
             continue;
         const auto temporal = destino.getSiblingFile (candidato);
