@@ -135,7 +135,7 @@ TEST (Entradas, EachCraftedFileRendersWhatItHoldsOrSaysWhyNot)
                   b[ds64 + 16 + i] = i == 7 ? 0x80 : 0;
               return b;
           },
-          0, "holds 2.0 s)", tramas },
+          0, "(declared over 100000 h, holds 2.0 s)", tramas },
         { "AIFF whose COMM claims 2^31 frames",
           [] (const Carpeta& c)
           {
@@ -154,6 +154,16 @@ TEST (Entradas, EachCraftedFileRendersWhatItHoldsOrSaysWhyNot)
               return b;
           },
           0, "(declared 398 h", tramas },
+        { "WAV of 7-bit samples whose block is too small for two channels",
+          [] (const Carpeta& c)
+          {
+              auto b = wav16 (c);
+              const auto fmt = trozo (b, "fmt ");
+              b[fmt + 20] = 1; // block align
+              b[fmt + 22] = 7; // bits per sample
+              return b;
+          },
+          0, "", 2 * tramas },
         { "WAV cut in its data", [] (const Carpeta& c) { return cortado (wav16 (c), 44 + 4 * 48000); }, 0,
           "(declared 2.0 s, holds 1.0 s)", 48000 },
         { "Opus cut short",
@@ -246,6 +256,10 @@ TEST (Entradas, EachCraftedFileRendersWhatItHoldsOrSaysWhyNot)
         const auto e = prueba::ejecutar (FERVOX_RENDER, carpeta.dir, { "in", "-o", "out.wav" }, 0, 60.0);
         EXPECT_EQ (e.estado, c.estado) << e.errores;
         EXPECT_NE ((c.estado == 0 ? e.salida : e.errores).find (c.mensaje), std::string::npos) << e.salida << e.errores;
+        if (c.estado == 0 && *c.mensaje == 0)
+        {
+            EXPECT_EQ (e.salida.find ("(declared"), std::string::npos) << e.salida;
+        }
         if (c.estado != 0)
         {
             EXPECT_EQ (carpeta.contenido(), listado) << "something was left behind";

@@ -58,8 +58,10 @@ std::string textoDuracion (juce::int64 tramas, double frecuencia)
         std::snprintf (texto, sizeof texto, "%d min %d s", (int) (s / 60.0), (int) std::fmod (s, 60.0));
     else if (s < 100.0 * 3600.0)
         std::snprintf (texto, sizeof texto, "%d h %d min", (int) (s / 3600.0), (int) std::fmod (s / 60.0, 60.0));
-    else
+    else if (s < 100000.0 * 3600.0)
         std::snprintf (texto, sizeof texto, "%.0f h", s / 3600.0);
+    else
+        std::snprintf (texto, sizeof texto, "over 100000 h");
     return texto;
 }
 

@@ -106,11 +106,16 @@ juce::int64 declaradasEnCabecera (const juce::uint8* b, size_t n)
         const juce::uint64 tamano = riff ? le32 (trozo + 4) : be32 (trozo + 4);
         if (riff && std::memcmp (trozo, "ds64", 4) == 0 && p + 24 <= n)
             datos64 = juce::ByteOrder::littleEndianInt64 (trozo + 16);
-        else if (riff && std::memcmp (trozo, "fmt ", 4) == 0 && p + 22 <= n)
+        else if (riff && std::memcmp (trozo, "fmt ", 4) == 0 && p + 24 <= n)
         {
+            // A block too small for its channels' samples is read as
+            // libsndfile reads it: one whole sample per channel.
             const auto etiqueta = juce::ByteOrder::littleEndianShort (trozo + 8);
+            const juce::uint32 canales = juce::ByteOrder::littleEndianShort (trozo + 10);
+            const juce::uint32 bits = juce::ByteOrder::littleEndianShort (trozo + 22);
             if (etiqueta == 1 || etiqueta == 3 || etiqueta == 0xfffe)
-                bloque = juce::ByteOrder::littleEndianShort (trozo + 20);
+                bloque = std::max<juce::uint32> (juce::ByteOrder::littleEndianShort (trozo + 20),
+                                                 canales * ((bits + 7) / 8));
         }
         else if (riff && std::memcmp (trozo, "data", 4) == 0)
         {
