@@ -502,13 +502,15 @@ std::string comprobarEntrada (const juce::File& entrada, juce::int64* muestras)
 std::string renderizarArchivo (const juce::File& entrada, const juce::File& salida, const Escritura& escritura,
                                const juce::MemoryBlock& estado,
                                const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
-                               Resumen& resumen, const Avance& avance)
+                               Resumen& resumen, const Avance& avance, juce::int64 examinadas)
 {
     // Decoded once to the end before anything is written: a file that breaks
     // leaves no output at all.
     std::string problema;
     Examen examen;
-    const auto examinada = examinarEntrada (entrada, examen, problema);
+    examen.tramas = examinadas;
+    const auto examinada =
+        examinadas > 0 ? abrirEntrada (entrada, problema) : examinarEntrada (entrada, examen, problema);
     if (examinada == nullptr)
         return problema;
     const auto formato = examinada->formato();

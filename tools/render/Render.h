@@ -93,12 +93,13 @@ std::string escribirAudio (const juce::File& destino, const Escritura& escritura
 std::string escribirBytes (const juce::File& destino, const juce::MemoryBlock& datos);
 
 // One file in, one file out; unless the start is live, the compensation
-// starts at the level of the file's first sound (see Arranque.h). Returns ""
-// or a message for the user.
+// starts at the level of the file's first sound (see Arranque.h). The input
+// is decoded to its end first (comprobarEntrada), unless `examinadas` gives
+// the frames that found it to hold. Returns "" or a message for the user.
 std::string renderizarArchivo (const juce::File& entrada, const juce::File& salida, const Escritura& escritura,
                                const juce::MemoryBlock& estado,
                                const std::vector<std::pair<std::string, float>>& valores, const Modo& modo,
-                               Resumen& resumen, const Avance& avance = {});
+                               Resumen& resumen, const Avance& avance = {}, juce::int64 examinadas = -1);
 
 // Opens an input and decodes it to its end: "" and the frames it holds, or
 // the reason it cannot be rendered.

@@ -139,8 +139,10 @@ private:
         {
             const auto& t = plan.tareas[i];
             render::Resumen resumen;
-            const auto e = render::renderizarArchivo (t.entrada, t.salida, plan.escritura, estado, {}, modo, resumen,
-                                                      [this, i] (juce::int64 n) { hechas[i] = n; });
+            // The plan has decoded every input to its end already.
+            const auto e = render::renderizarArchivo (
+                t.entrada, t.salida, plan.escritura, estado, {}, modo, resumen,
+                [this, i] (juce::int64 n) { hechas[i] = n; }, t.muestras);
             hechas[i] = std::max<juce::int64> (1, t.muestras);
             // A file stopped by an interrupt is not a failure of its own: the
             // interrupt is reported once, for the whole run.
