@@ -24,7 +24,9 @@ void exigir (bool condicion, const char* que)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t tamano);
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t tamano)
 {
     std::string error;
     auto lectura = render::abrirLectura (std::make_unique<juce::MemoryInputStream> (datos, tamano, false), error);

@@ -43,16 +43,17 @@ struct CasoHostil
     juce::MemoryBlock alimento = {};
 };
 
+juce::MemoryBlock ceros (size_t n)
+{
+    return juce::MemoryBlock (n, true);
+}
+
+#if !JUCE_WINDOWS
 juce::MemoryBlock bytes (const juce::File& f)
 {
     juce::MemoryBlock m;
     f.loadFileAsData (m);
     return m;
-}
-
-juce::MemoryBlock ceros (size_t n)
-{
-    return juce::MemoryBlock (n, true);
 }
 
 juce::MemoryBlock estadoValido()
@@ -62,6 +63,7 @@ juce::MemoryBlock estadoValido()
     p.getStateInformation (m);
     return m;
 }
+#endif
 
 void conEntrada (const Carpeta& c)
 {
@@ -165,7 +167,7 @@ TEST (Hostiles, StateInputsAndOutputsThatAreNotPlainFiles)
                        { "dentro" } });
     casos.push_back ({ "state that does not exist", nada, conEstado ("nada.state"), 1, "does not exist", {} });
     casos.push_back ({ "state of 1 MiB + 1 byte",
-                       [limite] (const Carpeta& c)
+                       [] (const Carpeta& c)
                        {
                            const auto m = ceros (limite + 1);
                            (c / "grande.state").replaceWithData (m.getData(), m.getSize());
@@ -175,7 +177,7 @@ TEST (Hostiles, StateInputsAndOutputsThatAreNotPlainFiles)
                        "is larger than 1 MiB",
                        { "grande.state" } });
     casos.push_back ({ "state of exactly 1 MiB is read, then refused",
-                       [limite] (const Carpeta& c)
+                       [] (const Carpeta& c)
                        {
                            const auto m = ceros (limite);
                            (c / "justo.state").replaceWithData (m.getData(), m.getSize());

@@ -45,6 +45,8 @@ BOOL WINAPI alEventoDeConsola (DWORD evento)
     return TRUE;
 }
 #else
+extern "C" void alRecibir (int senal);
+
 extern "C" void alRecibir (int senal)
 {
     int nada = 0;

@@ -172,10 +172,12 @@ std::string razon (const juce::File& f, const juce::Result& r)
            (r.failed() ? r.getErrorMessage().toStdString() : std::string ("the write failed (disk full?)"));
 }
 
+#if !JUCE_WINDOWS
 std::string razonErrno (const juce::File& f, int error)
 {
     return "cannot write " + f.getFullPathName().toStdString() + ": " + std::strerror (error);
 }
+#endif
 
 using Contenido = std::function<bool (FlujoPrestado&, juce::Result&)>;
 

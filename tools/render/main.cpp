@@ -238,7 +238,7 @@ int renderizar (const render::Opciones& o)
 // The command line's arguments in UTF-8. Windows hands main() its arguments in
 // the local code page, which cannot spell every file name: they are read from
 // the wide command line instead.
-std::vector<std::string> argumentos (int argc, char* argv[])
+static std::vector<std::string> argumentos (int argc, char* argv[])
 {
 #if JUCE_WINDOWS
     juce::ignoreUnused (argc, argv);
