@@ -37,7 +37,8 @@ void escribirBytes (const juce::File& f, const Bytes& b)
     juce::FileOutputStream s (f);
     s.setPosition (0);
     s.truncate();
-    s.write (b.data(), b.size());
+    if (!b.empty())
+        s.write (b.data(), b.size());
 }
 
 // The fixture's 2 s encoded by libsndfile in `formato`, as its bytes.
