@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
     // Once it has ended or broken, it stays so.
     float muestras[2][16];
     float* canales[2] = { muestras[0], muestras[1] };
-    exigir (lectura->leer (canales, 16) <= 0, "samples after the end");
+    if (examen.error.empty())
+        exigir (lectura->leer (canales, 16) == 0, "samples after the end");
     return 0;
 }

@@ -20,6 +20,14 @@ std::unique_ptr<Lectura> abrirLectura (std::unique_ptr<juce::InputStream> flujo,
     // MP3 has no header of its own to be known by: a chain of frames from the
     // start makes one, and then mpg123 reads it. Everything else is asked of
     // libsndfile, which knows the other formats by their headers.
+    // libsndfile would take a broken MP3 to its own mpg123, whose warnings
+    // land among the renderer's messages; none of its other formats starts
+    // with a frame's sync.
+    if (!mp3::empiezaConTramas (*flujo) && mp3::empiezaComoTrama (*flujo))
+    {
+        error = "it starts as an MP3 does, but its frames do not follow one another";
+        return nullptr;
+    }
     auto lectura = mp3::empiezaConTramas (*flujo) ? mp3::abrir (std::move (flujo), error)
                                                   : sndfile::abrir (std::move (flujo), error);
     if (lectura == nullptr)

@@ -231,6 +231,22 @@ bool empiezaConTramas (juce::InputStream& flujo)
     return ok;
 }
 
+bool empiezaComoTrama (juce::InputStream& flujo)
+{
+    const auto origen = flujo.getPosition();
+    juce::uint8 b[10] {};
+    bool sincronia = false;
+    if (flujo.read (b, 10) == 10)
+    {
+        const auto saltar = tamanoId3 (b);
+        juce::uint8 s[2] {};
+        sincronia =
+            flujo.setPosition (origen + saltar) && flujo.read (s, 2) == 2 && s[0] == 0xff && (s[1] & 0xe0) == 0xe0;
+    }
+    flujo.setPosition (origen);
+    return sincronia;
+}
+
 std::unique_ptr<Lectura> abrir (std::unique_ptr<juce::InputStream> flujo, std::string& error)
 {
     auto lectura = std::make_unique<LecturaMp3> (std::move (flujo), error);

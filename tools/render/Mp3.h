@@ -15,6 +15,11 @@ namespace render::mp3
 // not happen by chance. Leaves the stream where it was.
 bool empiezaConTramas (juce::InputStream& flujo);
 
+// True when the stream starts, after an optional ID3v2 tag, with the 11 set
+// bits of an MPEG frame's sync, whether a chain of frames follows or not. No
+// other format starts so. Leaves the stream where it was.
+bool empiezaComoTrama (juce::InputStream& flujo);
+
 // A reader for an MP3 stream whose length is what mpg123 really decodes, to
 // the first place where a frame does not follow the last; null, and why in
 // `error`, when its first frame cannot be decoded.
