@@ -69,10 +69,10 @@ SF_VIRTUAL_IO canalVirtual { longitud, buscar, leerBytes, escribirBytes, posicio
 
 // What libsndfile writes into its log when a stream breaks under it: the FLAC
 // decoder's errors (lost sync, a bad header, a frame whose CRC fails, which
-// it then fills with silence) and the Ogg layer's pages skipped over or
-// missing. Its read calls clear the error they report, so the log is where
-// these stay.
-constexpr std::array<const char*, 3> sennalesDeRotura { "ERROR", "Corrupted", "hole" };
+// it then fills with silence) or its giving up on a frame, and the Ogg
+// layer's pages skipped over or missing. Its read calls clear the error they
+// report, so the log is where these stay.
+constexpr std::array<const char*, 4> sennalesDeRotura { "ERROR", "returned false", "Corrupted", "hole" };
 // Said too when an Ogg file is cut short; a break only if bytes are left
 // after where the decoding stopped.
 constexpr const char* finInesperado = "ended unexpectedly";
@@ -186,12 +186,17 @@ public:
     {
         if (roto)
             return -1;
+        if (terminado)
+            return 0;
         const auto n = (int) sf_readf_float (archivo, intercalado.data(), std::clamp (maximo, 0, bloqueMaximo));
         if (sf_error (archivo) != SF_ERR_NO_ERROR || registroDiceRotura (n == 0) || (n == 0 && rotaAlAbrir))
         {
             roto = true;
             return -1;
         }
+        // Some decoders give more after saying there is no more: the end is
+        // where it was first said.
+        terminado = n <= 0;
         for (int ch = 0; ch < datos.canales; ++ch)
             for (int i = 0; i < n; ++i)
                 canales[ch][i] = intercalado[(size_t) (i * datos.canales + ch)];
@@ -256,7 +261,7 @@ private:
     std::vector<float> intercalado;
     std::vector<char> registro;
     size_t largoRegistro = 0;
-    bool roto = false, rotaAlAbrir = false;
+    bool roto = false, rotaAlAbrir = false, terminado = false;
 };
 } // namespace
 
