@@ -5,7 +5,7 @@
 # file reading, and the whole processor driven as a hostile host; each from a
 # fixed seed for a fixed number of runs, so that every run explores the same
 # inputs: FERVOX_FUZZ_EJECUCIONES, default 60000,
-# FERVOX_FUZZ_EJECUCIONES_ARCHIVO, default 20000, and
+# FERVOX_FUZZ_EJECUCIONES_ARCHIVO, default 100000, and
 # FERVOX_FUZZ_EJECUCIONES_PROCESADOR, default 3000, each at most
 # FERVOX_FUZZ_SEGUNDOS, default 120), then builds under ThreadSanitizer and
 # runs the concurrency tests. Build folders: build-asan/ and build-tsan/.
@@ -16,7 +16,7 @@ raiz="$(cd "$(dirname "$0")/.." && pwd)"
 segundos="${FERVOX_FUZZ_SEGUNDOS:-120}"
 ejecuciones="${FERVOX_FUZZ_EJECUCIONES:-60000}"
 ejecucionesProcesador="${FERVOX_FUZZ_EJECUCIONES_PROCESADOR:-3000}"
-ejecucionesArchivo="${FERVOX_FUZZ_EJECUCIONES_ARCHIVO:-20000}"
+ejecucionesArchivo="${FERVOX_FUZZ_EJECUCIONES_ARCHIVO:-100000}"
 clang=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
 
 configurar() # carpeta, flags de compilación, flags de enlace, opciones extra...
