@@ -1,6 +1,6 @@
 #include "Sndfile.h"
 
-#include "WavFlotante.h"
+#include "CanalSndfile.h"
 
 #include <sndfile.h>
 
@@ -14,59 +14,6 @@ namespace render::sndfile
 {
 namespace
 {
-// libsndfile's virtual I/O over a framework stream: the reader's input, or
-// the writer's output (which can go back, but not be read).
-struct Canal
-{
-    juce::InputStream* entrada = nullptr;
-    juce::OutputStream* salida = nullptr;
-    juce::int64 alcanzado = 0; // the furthest byte written, or read
-};
-
-sf_count_t longitud (void* c)
-{
-    auto& k = *static_cast<Canal*> (c);
-    return k.entrada != nullptr ? k.entrada->getTotalLength() : k.alcanzado;
-}
-
-sf_count_t posicion (void* c)
-{
-    auto& k = *static_cast<Canal*> (c);
-    return k.entrada != nullptr ? k.entrada->getPosition() : k.salida->getPosition();
-}
-
-sf_count_t buscar (sf_count_t desplazamiento, int desde, void* c)
-{
-    auto& k = *static_cast<Canal*> (c);
-    const sf_count_t base = desde == SEEK_CUR ? posicion (c) : desde == SEEK_END ? longitud (c) : 0;
-    if ((desplazamiento > 0 && base > LLONG_MAX - desplazamiento) || base + desplazamiento < 0)
-        return -1;
-    const auto destino = base + desplazamiento;
-    const bool ok = k.entrada != nullptr ? k.entrada->setPosition (destino) : k.salida->setPosition (destino);
-    return ok ? posicion (c) : -1;
-}
-
-sf_count_t leerBytes (void* datos, sf_count_t bytes, void* c)
-{
-    auto& k = *static_cast<Canal*> (c);
-    if (k.entrada == nullptr || bytes <= 0)
-        return 0;
-    const int n = k.entrada->read (datos, (int) std::min<sf_count_t> (bytes, INT_MAX));
-    k.alcanzado = std::max (k.alcanzado, k.entrada->getPosition());
-    return std::max (n, 0);
-}
-
-sf_count_t escribirBytes (const void* datos, sf_count_t bytes, void* c)
-{
-    auto& k = *static_cast<Canal*> (c);
-    if (k.salida == nullptr || bytes <= 0 || !k.salida->write (datos, (size_t) bytes))
-        return 0;
-    k.alcanzado = std::max (k.alcanzado, k.salida->getPosition());
-    return bytes;
-}
-
-SF_VIRTUAL_IO canalVirtual { longitud, buscar, leerBytes, escribirBytes, posicion };
-
 // What libsndfile writes into its log when a stream breaks under it: the FLAC
 // decoder's errors (lost sync, a bad header, a frame whose CRC fails, which
 // it then fills with silence) or its giving up on a frame, and the Ogg
@@ -273,93 +220,4 @@ std::unique_ptr<Lectura> abrir (std::unique_ptr<juce::InputStream> flujo, std::s
     return lectura;
 }
 
-struct Grabacion::Estado
-{
-    std::unique_ptr<EscritorWavFlotante> flotante; // float WAV, in the form every tool reads without a word
-    Canal canal;
-    SNDFILE* archivo = nullptr;
-    int canales = 0;
-    std::vector<float> intercalado;
-};
-
-Grabacion::Grabacion (juce::OutputStream& destino, Contenedor contenedor, int bits, double frecuencia, int canales,
-                      juce::int64 previstas)
-    : estado (std::make_unique<Estado>())
-{
-    estado->canal.salida = &destino;
-    estado->canales = canales;
-    SF_INFO info = {};
-    info.channels = canales;
-    info.samplerate = (int) frecuencia;
-    const int muestras = bits == 16 ? SF_FORMAT_PCM_16 : bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT;
-    // Headers and chunks in front of the data take well under a kilobyte.
-    const bool grande =
-        (juce::uint64) std::max<juce::int64> (0, previstas) * (juce::uint64) canales * (juce::uint64) (bits / 8) >
-        0xffffffffull - 4096;
-    info.format = (contenedor == Contenedor::flac ? SF_FORMAT_FLAC
-                   : grande                       ? SF_FORMAT_RF64
-                                                  : SF_FORMAT_WAV) |
-                  muestras;
-    if ((bits != 16 && bits != 24 && !(bits == 32 && contenedor == Contenedor::wav)) || !sf_format_check (&info))
-    {
-        problema = std::string (contenedor == Contenedor::flac ? "FLAC" : "WAV") + " cannot hold " +
-                   std::to_string (bits) + "-bit audio at " + juce::String (frecuencia).toStdString() + " Hz";
-        return;
-    }
-    if (contenedor == Contenedor::wav && bits == 32)
-    {
-        estado->flotante = std::make_unique<EscritorWavFlotante> (destino, frecuencia, (unsigned int) canales);
-        return;
-    }
-    estado->archivo = sf_open_virtual (&canalVirtual, SFM_WRITE, &info, &estado->canal);
-    if (estado->archivo == nullptr)
-    {
-        problema = sf_strerror (nullptr);
-        return;
-    }
-    // The peak chunk carries the time it was written; samples past full
-    // scale are clipped, never wrapped round.
-    sf_command (estado->archivo, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-    sf_command (estado->archivo, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    estado->intercalado.resize ((size_t) Lectura::bloqueMaximo * (size_t) canales);
-}
-
-Grabacion::~Grabacion()
-{
-    cerrar();
-}
-
-bool Grabacion::escribir (const float* const* canales, int n)
-{
-    if (estado->flotante != nullptr)
-        return estado->flotante->writeFromFloatArrays (canales, estado->canales, n);
-    if (estado->archivo == nullptr)
-        return false;
-    for (int hecho = 0; hecho < n;)
-    {
-        const int parte = std::min (n - hecho, Lectura::bloqueMaximo);
-        for (int ch = 0; ch < estado->canales; ++ch)
-            for (int i = 0; i < parte; ++i)
-                estado->intercalado[(size_t) (i * estado->canales + ch)] = canales[ch][hecho + i];
-        if (sf_writef_float (estado->archivo, estado->intercalado.data(), parte) != parte)
-            return false;
-        hecho += parte;
-    }
-    return true;
-}
-
-bool Grabacion::cerrar()
-{
-    if (estado->flotante != nullptr)
-    {
-        const bool ok = estado->flotante->flush();
-        estado->flotante.reset();
-        return ok;
-    }
-    if (estado->archivo == nullptr)
-        return false;
-    const bool ok = sf_close (estado->archivo) == 0;
-    estado->archivo = nullptr;
-    return ok;
-}
 } // namespace render::sndfile
