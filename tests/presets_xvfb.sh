@@ -69,8 +69,13 @@ guardar() {
     sleep 0.6
     xdotool type --delay 20 "$1"
     xdotool key Return
-    sleep 0.6
+    # A sanitizer build on a loaded machine can take seconds to write it.
+    for _ in $(seq 40); do
+        [ -f "$presets/$1.fervox" ] && break
+        sleep 0.25
+    done
     test -f "$presets/$1.fervox" || { echo "no preset $1 saved" >&2; exit 1; }
+    sleep 0.3
 }
 
 # The value PARAMETER holds in a preset file: the first of the block's values
