@@ -6,6 +6,7 @@
 // usable rate, and an examination that either counts frames or says why not.
 
 #include "Lectura.h"
+#include "Mp3.h"
 
 #include <cmath>
 #include <cstdint>
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* datos, std::size_t ta
     exigir (examen.tramas >= 0, "a negative length");
     // Nothing decodes to more frames than its bytes could hold, at the most
     // an MPEG frame packs into its smallest size.
-    exigir (f.nombre != "MP3" || examen.tramas <= 48 * (juce::int64) tamano + 2 * 1152,
+    exigir (f.nombre != "MP3" || examen.tramas <= render::mp3::muestrasPosibles ((juce::int64) tamano),
             "more MP3 frames than its bytes can hold");
     // Once it has ended or broken, it stays so.
     float muestras[2][16];

@@ -23,13 +23,13 @@ std::unique_ptr<Lectura> abrirLectura (std::unique_ptr<juce::InputStream> flujo,
     // libsndfile would take a broken MP3 to its own mpg123, whose warnings
     // land among the renderer's messages; none of its other formats starts
     // with a frame's sync.
-    if (!mp3::empiezaConTramas (*flujo) && mp3::empiezaComoTrama (*flujo))
+    const bool esMp3 = mp3::empiezaConTramas (*flujo);
+    if (!esMp3 && mp3::empiezaComoTrama (*flujo))
     {
         error = "it starts as an MP3 does, but its frames do not follow one another";
         return nullptr;
     }
-    auto lectura = mp3::empiezaConTramas (*flujo) ? mp3::abrir (std::move (flujo), error)
-                                                  : sndfile::abrir (std::move (flujo), error);
+    auto lectura = esMp3 ? mp3::abrir (std::move (flujo), error) : sndfile::abrir (std::move (flujo), error);
     if (lectura == nullptr)
         return nullptr;
     const auto& f = lectura->formato();

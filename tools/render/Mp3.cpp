@@ -76,10 +76,6 @@ juce::int64 tamanoId3 (const juce::uint8* b)
     return 10 + cuerpo + (pie ? 10 : 0);
 }
 
-// An MPEG frame holds at most 1152 samples in at least 24 bytes; a decoder
-// that gives more per byte than that is going round, not decoding.
-constexpr juce::int64 muestrasPorByte = 48;
-
 // mpg123 fed from the stream, with its messages off (they would land among
 // the renderer's own) and its resync off: where a frame does not follow the
 // last one the stream is broken, and reading stops there instead of skipping
@@ -136,7 +132,7 @@ public:
         if (const auto largo = mpg123_length (decodificador); largo > 0)
             datos.declaradas = largo;
         intercalado.resize ((size_t) bloqueMaximo * (size_t) std::max (1, canales));
-        limite = muestrasPorByte * std::max<juce::int64> (0, flujo->getTotalLength()) + 2 * 1152;
+        limite = muestrasPosibles (flujo->getTotalLength());
     }
 
     ~LecturaMp3() override
@@ -201,14 +197,21 @@ private:
 };
 } // namespace
 
+namespace
+{
+// Where the audio starts: after an ID3v2 tag at `origen`, if there is one.
+juce::int64 trasId3 (juce::InputStream& flujo, juce::int64 origen)
+{
+    juce::uint8 id3[10] {};
+    return flujo.read (id3, 10) == 10 ? origen + tamanoId3 (id3) : origen;
+}
+} // namespace
+
 bool empiezaConTramas (juce::InputStream& flujo)
 {
     const auto origen = flujo.getPosition();
     const auto total = flujo.getTotalLength();
-    juce::uint8 id3[10] {};
-    juce::int64 pos = origen;
-    if (flujo.read (id3, 10) == 10)
-        pos += tamanoId3 (id3);
+    juce::int64 pos = trasId3 (flujo, origen);
 
     bool ok = true;
     Cabecera primera {};
@@ -233,16 +236,11 @@ bool empiezaConTramas (juce::InputStream& flujo)
 
 bool empiezaComoTrama (juce::InputStream& flujo)
 {
+    // Fewer bytes than a tag's header are left to libsndfile, which finds nothing in them.
     const auto origen = flujo.getPosition();
-    juce::uint8 b[10] {};
-    bool sincronia = false;
-    if (flujo.read (b, 10) == 10)
-    {
-        const auto saltar = tamanoId3 (b);
-        juce::uint8 s[2] {};
-        sincronia =
-            flujo.setPosition (origen + saltar) && flujo.read (s, 2) == 2 && s[0] == 0xff && (s[1] & 0xe0) == 0xe0;
-    }
+    juce::uint8 s[2] {};
+    const bool sincronia = flujo.getTotalLength() - origen >= 10 && flujo.setPosition (trasId3 (flujo, origen)) &&
+                           flujo.read (s, 2) == 2 && s[0] == 0xff && (s[1] & 0xe0) == 0xe0;
     flujo.setPosition (origen);
     return sincronia;
 }

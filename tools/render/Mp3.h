@@ -5,8 +5,19 @@
 
 #include "Lectura.h"
 
+#include <algorithm>
+
 namespace render::mp3
 {
+// An MPEG frame holds at most 1152 samples in at least 24 bytes: no stream
+// decodes to more per byte than this (with two frames' worth over), and a
+// decoder that gives more is going round, not decoding.
+inline constexpr juce::int64 muestrasPorByte = 48;
+inline juce::int64 muestrasPosibles (juce::int64 bytes)
+{
+    return muestrasPorByte * std::max<juce::int64> (0, bytes) + 2 * 1152;
+}
+
 // True when, after an optional ID3v2 tag, the stream starts with MPEG audio
 // frames that follow one another: each header valid, and the next one exactly
 // where the previous frame's length puts it. MP3 has no header of its own, and
