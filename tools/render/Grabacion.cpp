@@ -3,11 +3,18 @@
 #include "CanalSndfile.h"
 #include "WavFlotante.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <algorithm>
 #include <vector>
 
 namespace render::sndfile
 {
+namespace
+{
+using Muestras = juce::AudioData::Format<juce::AudioData::Float32, juce::AudioData::NativeEndian>;
+} // namespace
+
 struct Grabacion::Estado
 {
     std::unique_ptr<EscritorWavFlotante> flotante; // float WAV, in the form every tool reads without a word
@@ -73,9 +80,10 @@ bool Grabacion::escribir (const float* const* canales, int n)
     for (int hecho = 0; hecho < n;)
     {
         const int parte = std::min (n - hecho, Lectura::bloqueMaximo);
-        for (int ch = 0; ch < estado->canales; ++ch)
-            for (int i = 0; i < parte; ++i)
-                estado->intercalado[(size_t) (i * estado->canales + ch)] = canales[ch][hecho + i];
+        const float* desde[2] = { canales[0] + hecho, canales[estado->canales - 1] + hecho };
+        juce::AudioData::interleaveSamples (
+            juce::AudioData::NonInterleavedSource<Muestras> { desde, estado->canales },
+            juce::AudioData::InterleavedDest<Muestras> { estado->intercalado.data(), estado->canales }, parte);
         if (sf_writef_float (estado->archivo, estado->intercalado.data(), parte) != parte)
             return false;
         hecho += parte;

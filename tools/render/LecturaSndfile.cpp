@@ -2,6 +2,7 @@
 
 #include "CanalSndfile.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -77,6 +78,8 @@ juce::int64 declaradasEnCabecera (const juce::uint8* b, size_t n)
     return hayDatos && bloque > 0 ? (juce::int64) std::min<juce::uint64> (datos / bloque, INT64_MAX) : -1;
 }
 
+using Muestras = juce::AudioData::Format<juce::AudioData::Float32, juce::AudioData::NativeEndian>;
+
 class LecturaSndfile final : public Lectura
 {
 public:
@@ -144,9 +147,10 @@ public:
         // Some decoders give more after saying there is no more: the end is
         // where it was first said.
         terminado = n <= 0;
-        for (int ch = 0; ch < datos.canales; ++ch)
-            for (int i = 0; i < n; ++i)
-                canales[ch][i] = intercalado[(size_t) (i * datos.canales + ch)];
+        if (n > 0)
+            juce::AudioData::deinterleaveSamples (
+                juce::AudioData::InterleavedSource<Muestras> { intercalado.data(), datos.canales },
+                juce::AudioData::NonInterleavedDest<Muestras> { canales, datos.canales }, n);
         return std::max (n, 0);
     }
 

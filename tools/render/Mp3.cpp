@@ -1,5 +1,6 @@
 #include "Mp3.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <mpg123.h>
 
 #include <algorithm>
@@ -81,6 +82,8 @@ juce::int64 tamanoId3 (const juce::uint8* b)
 // last one the stream is broken, and reading stops there instead of skipping
 // on to the next thing that looks like a frame. Gapless, so the length is the
 // song's and not the encoder's frames'.
+using Muestras = juce::AudioData::Format<juce::AudioData::Float32, juce::AudioData::NativeEndian>;
+
 class LecturaMp3 final : public Lectura
 {
 public:
@@ -174,9 +177,9 @@ public:
             roto = true;
             return -1;
         }
-        for (int ch = 0; ch < datos.canales; ++ch)
-            for (int i = 0; i < tramas; ++i)
-                canales[ch][i] = intercalado[(size_t) (i * datos.canales + ch)];
+        juce::AudioData::deinterleaveSamples (
+            juce::AudioData::InterleavedSource<Muestras> { intercalado.data(), datos.canales },
+            juce::AudioData::NonInterleavedDest<Muestras> { canales, datos.canales }, tramas);
         return tramas;
     }
 
