@@ -511,11 +511,15 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
     std::string problema;
     Examen examen;
     examen.tramas = examinadas;
-    const auto examinada =
-        examinadas > 0 ? abrirEntrada (entrada, problema) : examinarEntrada (entrada, examen, problema);
+    auto examinada = examinadas > 0 ? abrirEntrada (entrada, problema) : examinarEntrada (entrada, examen, problema);
     if (examinada == nullptr)
         return problema;
     const auto formato = examinada->formato();
+    // A reader from the file's start: the one just opened while it has read
+    // nothing (the length was known), then fresh ones.
+    auto sinLeer = examinadas > 0 ? std::move (examinada) : nullptr;
+    const auto desdeElPrincipio = [&]
+    { return sinLeer != nullptr ? std::move (sinLeer) : abrirEntrada (entrada, problema); };
     const auto total = examen.tramas;
     const auto cambiada = "cannot read " + nombreDe (entrada) + ": it changed while it was being read";
 
@@ -534,7 +538,7 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
         // The look at the first sound reads the file from its start with a
         // reader of its own.
         bool fallida = false;
-        const auto previa = abrirEntrada (entrada, problema);
+        const auto previa = desdeElPrincipio();
         if (previa == nullptr)
             return problema;
         Secuencia leerPrevia (*previa);
@@ -548,7 +552,7 @@ std::string renderizarArchivo (const juce::File& entrada, const juce::File& sali
             return cambiada;
     }
 
-    const auto lectura = abrirEntrada (entrada, problema);
+    const auto lectura = desdeElPrincipio();
     if (lectura == nullptr)
         return problema;
     Secuencia leer (*lectura);
