@@ -49,6 +49,12 @@ constexpr const char* valor = "value";
 // than this: far below any step of theirs, far above a float's rounding.
 constexpr float tolerancia = 1e-6f;
 
+// Whether two normalised values are one (never so when either is NaN).
+bool mismoValor (float a, float b) noexcept
+{
+    return std::abs (a - b) <= tolerancia;
+}
+
 const char* nombreDe (Comparacion::Letra l)
 {
     return l == Comparacion::Letra::a ? "A" : "B";
@@ -160,8 +166,7 @@ bool Comparacion::iguales (const presets::Valores& x, const presets::Valores& y)
         const auto ex = x.find (s.fila->id), ey = y.find (s.fila->id);
         if (ex == x.end() || ey == y.end())
             return false;
-        if (!(std::abs (s.parametro->convertTo0to1 (ex->second) - s.parametro->convertTo0to1 (ey->second)) <=
-              tolerancia))
+        if (!mismoValor (s.parametro->convertTo0to1 (ex->second), s.parametro->convertTo0to1 (ey->second)))
             return false;
     }
     return true;
@@ -176,7 +181,7 @@ void Comparacion::fijar (const presets::Valores& valores)
     {
         auto& p = *s.parametro;
         const float normalizado = p.convertTo0to1 (destino.at (s.fila->id));
-        if (std::abs (normalizado - p.getValue()) <= tolerancia)
+        if (mismoValor (normalizado, p.getValue()))
             continue;
         p.beginChangeGesture();
         p.setValueNotifyingHost (normalizado);
@@ -225,7 +230,7 @@ bool Comparacion::modificado() const
     {
         const auto referencia = activo.referencia.find (p.fila->id);
         if (referencia == activo.referencia.end() ||
-            !(std::abs (p.parametro->getValue() - p.parametro->convertTo0to1 (referencia->second)) <= tolerancia))
+            !mismoValor (p.parametro->getValue(), p.parametro->convertTo0to1 (referencia->second)))
             return true;
     }
     return false;
